@@ -1,0 +1,15 @@
+// The console dialogue: prompts for the melodies and the minimum length,
+// echoes both lines, lists the two-voice and three-voice results, waits for
+// a key and says goodbye.
+#pragma once
+
+#include "dialogue/console_input.h"
+#include "dialogue/console_output.h"
+
+namespace counterpoint {
+
+// Runs the whole dialogue and returns the exit status of a complete run.
+// A failure throws RunFailure (or OutputFailure) with the text to report.
+int runDialogue(ConsoleInput& in, ConsoleOutput& out);
+
+}  // namespace counterpoint

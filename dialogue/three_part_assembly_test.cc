@@ -1,0 +1,46 @@
+#include "dialogue/three_part_assembly.h"
+
+#include <gtest/gtest.h>
+
+namespace counterpoint {
+namespace {
+
+std::vector<ThreePartCounterpoint> assemble(const std::vector<TwoPartCounterpoint>& records) {
+  std::vector<ThreePartCounterpoint> results;
+  assembleThreePart(records, [&](const ThreePartCounterpoint& r) { results.push_back(r); });
+  return results;
+}
+
+using Results = std::vector<ThreePartCounterpoint>;
+
+TEST(AssembleThreePart, WorkedExamples) {
+  EXPECT_EQ(assemble({}), Results{});
+  EXPECT_EQ(assemble({{0, 1, 0, 2, 5, 4}, {0, 2, 0, 0, 8, 4}, {1, 2, 2, 0, 4, 4}}),
+            (Results{{0, 1, 2, 0, 2, 0, 5, 8}}));
+  EXPECT_EQ(assemble({{0, 1, 0, 0, 5, 3},
+                      {0, 1, 0, 0, 9, 3},
+                      {0, 2, 0, 0, 4, 3},
+                      {0, 2, 0, 0, 8, 3},
+                      {1, 0, 0, 0, 5, 3},
+                      {1, 2, 0, 0, 4, 3},
+                      {1, 2, 0, 0, 8, 3},
+                      {2, 0, 0, 0, 6, 3},
+                      {2, 1, 0, 0, 6, 3},
+                      {2, 1, 0, 0, 10, 3}}),
+            (Results{{0, 1, 2, 0, 0, 0, 5, 8}, {0, 2, 1, 0, 0, 0, 4, 9}, {1, 0, 2, 0, 0, 0, 5, 8},
+                     {2, 0, 1, 0, 0, 0, 6, 10}}));
+}
+
+// Equal start intervals need the upper voices to start in unison; duplicate
+// records yield duplicate results, grouped by outer record.
+TEST(AssembleThreePart, KeepsOrderAndDuplicates) {
+  const std::vector<TwoPartCounterpoint> records{
+      {0, 1, 0, 0, 4, 3}, {0, 2, 0, 0, 4, 5}, {1, 2, 0, 0, 1, 2}, {2, 1, 0, 0, 1, 2}, {0, 1, 0, 0, 4, 9}};
+  EXPECT_EQ(assemble(records), (Results{{0, 1, 2, 0, 0, 0, 4, 4},
+                                        {0, 2, 1, 0, 0, 0, 4, 4},
+                                        {0, 2, 1, 0, 0, 0, 4, 4},
+                                        {0, 1, 2, 0, 0, 0, 4, 4}}));
+}
+
+}  // namespace
+}  // namespace counterpoint

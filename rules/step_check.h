@@ -1,0 +1,37 @@
+// The step check: whether one voice-pair step breaks a rule, and how many
+// leading steps of a sequence pass before the first one that does.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "core/types.h"
+#include "rules/tables.h"
+
+namespace counterpoint {
+
+// Interval codes that can be forbidden lie in this window; all others pass.
+inline constexpr IntervalCode lowestRuledInterval = -25;
+inline constexpr IntervalCode highestRuledInterval = 47;
+
+// Bit (motion + 1) of entry (interval - lowestRuledInterval) is set when
+// the step is in forbiddenSteps.
+inline constexpr std::array<uint8_t, highestRuledInterval - lowestRuledInterval + 1>
+    forbiddenMotionsByInterval = [] {
+      std::array<uint8_t, highestRuledInterval - lowestRuledInterval + 1> table{};
+      for (PairStep s : forbiddenSteps)
+        table[s.interval - lowestRuledInterval] |= static_cast<uint8_t>(1u << (s.motion + 1));
+      return table;
+    }();
+
+constexpr bool isForbiddenStep(PairStep step) {
+  if (step.interval < lowestRuledInterval || step.interval > highestRuledInterval) return false;
+  if (step.motion < -1 || step.motion > 1) return false;
+  return (forbiddenMotionsByInterval[step.interval - lowestRuledInterval] >> (step.motion + 1)) & 1u;
+}
+
+// startValue plus the number of leading steps that are not forbidden.
+int32_t countAdmissibleSteps(std::span<const PairStep> steps, int32_t startValue);
+
+}  // namespace counterpoint
