@@ -2,6 +2,8 @@
 // failure into one line on standard error and exit status 1.
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,7 @@ int reportFailure(const std::string& name, const std::string& text) {
   size_t done = 0;
   while (done < line.size()) {
     const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }

@@ -31,8 +31,9 @@ std::string quoteLine(std::string_view line) {
     } else if (c == 127) {
       quoted += "\\DEL";
     } else if (c >= 128) {
-      quoted += '\\';
-      quoted += std::to_string(c);
+      const char digits[] = {'\\', static_cast<char>('0' + c / 100), static_cast<char>('0' + c / 10 % 10),
+                             static_cast<char>('0' + c % 10)};
+      quoted.append(digits, sizeof digits);
       // A digit straight after a numeric escape would read as part of it.
       if (isDecimalDigit(next)) quoted += "\\&";
     } else {
