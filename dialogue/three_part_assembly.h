@@ -1,50 +1,73 @@
 // Three voices from two-voice results: two results that share their first
 // voice combine when their upper voices, at the interval that follows from
 // the two results, are themselves a listed pair.
+//
+// For an outer start pair (f, s, fs, ss) the inner candidates are the group
+// of the first voice (f, fs) and the pairs that test 3 asks for are the
+// group of (s, ss): one merge of the two groups, sorted alike, finds every
+// inner start pair whose upper voices are listed, and the masks of start
+// intervals answer the test for all outer and inner intervals at once.
 #pragma once
 
-#include <cstddef>
+#include <bit>
 #include <cstdint>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/types.h"
-#include "core/wrapping.h"
+#include "dialogue/two_part_store.h"
 
 namespace counterpoint {
 
-// The fields of a two-part record that identify a pair of voices.
-struct PairKey {
-  int32_t firstMelody, secondMelody, firstStart, secondStart, startInterval;
-  friend bool operator==(const PairKey&, const PairKey&) = default;
-};
+// Calls emit(ThreePartCounterpoint) for each outer record x and inner
+// record y of the stored results, in that order, that share first melody
+// and first start and whose upper voices form a stored pair.
+template <typename Emit>
+void assembleThreePart(const TwoPartStore& store, Emit&& emit) {
+  struct Match {
+    uint32_t inner;         // index in the first voice's group
+    IntervalMask upperPair;  // start intervals at which the upper voices are listed
+  };
+  std::vector<Match> matches;
+  for (int32_t first = 0; first < store.firstMelodyCount(); ++first)
+    store.forEachInSearchOrder(first, [&](int32_t second, int32_t firstStart, size_t outer) {
+      const VoiceGroup inner = store.group(first, firstStart);
+      const int32_t secondStart = startOf(inner.keys[outer]);
+      const VoiceGroup upper = store.group(second, secondStart);
+      matches.clear();
+      for (size_t i = 0, u = 0; i < inner.keys.size() && u < upper.keys.size();) {
+        if (inner.keys[i] < upper.keys[u]) {
+          ++i;
+        } else if (upper.keys[u] < inner.keys[i]) {
+          ++u;
+        } else {
+          matches.push_back({static_cast<uint32_t>(i), upper.masks[u]});
+          ++i, ++u;
+        }
+      }
+      if (matches.empty()) return;
+      // The upper pair's interval is y - x + 1, so inner interval y goes
+      // with outer interval x when bit y - x of the upper mask is set.
+      for (uint32_t outerBits = inner.masks[outer]; outerBits != 0; outerBits &= outerBits - 1) {
+        const int shift = std::countr_zero(outerBits);
+        for (const Match& match : matches)
+          for (uint32_t innerBits = inner.masks[match.inner] & (uint32_t{match.upperPair} << shift); innerBits != 0;
+               innerBits &= innerBits - 1) {
+            const VoiceKey third = inner.keys[match.inner];
+            emit(ThreePartCounterpoint{first, second, melodyOf(third), firstStart, secondStart, startOf(third),
+                                       shift + 1, std::countr_zero(innerBits) + 1});
+          }
+      }
+    });
+}
 
-struct PairKeyHash {
-  std::size_t operator()(const PairKey& k) const {
-    uint64_t h = 0x9e3779b97f4a7c15ull;
-    for (int32_t field : {k.firstMelody, k.secondMelody, k.firstStart, k.secondStart, k.startInterval})
-      h = (h ^ static_cast<uint32_t>(field)) * 0xff51afd7ed558ccdull;
-    return static_cast<std::size_t>(h ^ (h >> 32));
-  }
-};
-
-// Calls emit(ThreePartCounterpoint) for each outer record x and inner record
-// y of records, in that order, that share first melody and first start and
-// whose upper voices form a listed pair.
+// The same for records held in a sequence, which must be in search order.
 template <typename Emit>
 void assembleThreePart(const std::vector<TwoPartCounterpoint>& records, Emit&& emit) {
-  std::unordered_set<PairKey, PairKeyHash> keys;
-  for (const TwoPartCounterpoint& r : records)
-    keys.insert({r.firstMelody, r.secondMelody, r.firstStart, r.secondStart, r.startInterval});
-  for (const TwoPartCounterpoint& x : records)
-    for (const TwoPartCounterpoint& y : records) {
-      if (x.firstMelody != y.firstMelody || x.firstStart != y.firstStart) continue;
-      const PairKey upperPair{x.secondMelody, y.secondMelody, x.secondStart, y.secondStart,
-                              wrapAdd(wrapSub(y.startInterval, x.startInterval), 1)};
-      if (keys.contains(upperPair))
-        emit(ThreePartCounterpoint{x.firstMelody, x.secondMelody, y.secondMelody, x.firstStart,
-                                   x.secondStart, y.secondStart, x.startInterval, y.startInterval});
-    }
+  TwoPartStore store;
+  for (const TwoPartCounterpoint& record : records) store.add(record);
+  store.finish();
+  assembleThreePart(store, std::forward<Emit>(emit));
 }
 
 }  // namespace counterpoint

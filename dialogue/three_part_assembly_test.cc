@@ -31,15 +31,29 @@ TEST(AssembleThreePart, WorkedExamples) {
                      {2, 0, 1, 0, 0, 0, 6, 10}}));
 }
 
-// Equal start intervals need the upper voices to start in unison; duplicate
-// records yield duplicate results, grouped by outer record.
-TEST(AssembleThreePart, KeepsOrderAndDuplicates) {
+// Records of one start pair share an entry: for each outer interval in
+// turn, the inner records come in search order, and each inner interval is
+// checked against the upper pair at its own interval.
+TEST(AssembleThreePart, AllIntervalsOfAStartPairAtOnce) {
   const std::vector<TwoPartCounterpoint> records{
-      {0, 1, 0, 0, 4, 3}, {0, 2, 0, 0, 4, 5}, {1, 2, 0, 0, 1, 2}, {2, 1, 0, 0, 1, 2}, {0, 1, 0, 0, 4, 9}};
+      {0, 1, 0, 0, 4, 3}, {0, 1, 0, 0, 5, 3}, {0, 2, 0, 0, 5, 3}, {0, 2, 0, 0, 8, 3}, {0, 2, 0, 1, 8, 3},
+      {1, 2, 0, 0, 1, 3}, {1, 2, 0, 0, 4, 3}, {1, 2, 0, 0, 5, 3}, {1, 2, 0, 1, 4, 3}};
+  EXPECT_EQ(assemble(records), (Results{{0, 1, 2, 0, 0, 0, 4, 8},
+                                        {0, 1, 2, 0, 0, 0, 5, 5},
+                                        {0, 1, 2, 0, 0, 0, 5, 8},
+                                        {0, 1, 2, 0, 0, 1, 5, 8}}));
+}
+
+// Outer records come in search order although the store keeps them grouped
+// by first start: (0,1,1,...) before (0,2,0,...).
+TEST(AssembleThreePart, OuterRecordsInSearchOrder) {
+  const std::vector<TwoPartCounterpoint> records{
+      {0, 1, 0, 0, 4, 3}, {0, 1, 1, 0, 4, 3}, {0, 2, 0, 0, 4, 3}, {0, 2, 1, 0, 4, 3},
+      {1, 2, 0, 0, 1, 3}, {2, 1, 0, 0, 1, 3}};
   EXPECT_EQ(assemble(records), (Results{{0, 1, 2, 0, 0, 0, 4, 4},
+                                        {0, 1, 2, 1, 0, 0, 4, 4},
                                         {0, 2, 1, 0, 0, 0, 4, 4},
-                                        {0, 2, 1, 0, 0, 0, 4, 4},
-                                        {0, 1, 2, 0, 0, 0, 4, 4}}));
+                                        {0, 2, 1, 1, 0, 0, 4, 4}}));
 }
 
 }  // namespace

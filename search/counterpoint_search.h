@@ -2,14 +2,24 @@
 // pair of start positions and every start interval from unison to octave,
 // each alignment that reaches the minimum length handed to the caller the
 // moment it is found.
+//
+// All thirteen start intervals of a start pair are measured in one pass,
+// and when the minimum length is two or more a sweep along each diagonal
+// first rules out the start pairs at which no start interval can reach it;
+// the results and their order are those of measuring every alignment one by
+// one.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "core/types.h"
 #include "core/wrapping.h"
-#include "search/alignment.h"
+#include "search/start_filter.h"
+#include "search/start_grid.h"
+#include "search/start_measure.h"
+#include "search/voice_pair.h"
 
 namespace counterpoint {
 
@@ -31,21 +41,57 @@ inline int64_t lastStartPosition(std::size_t noteCount, int32_t minLength) {
   return wrapSub(static_cast<int32_t>(noteCount), minLength);
 }
 
+// The working memory of the search, kept from one pair of melodies to the
+// next.
+class PairSearch {
+ public:
+  // Calls emit(PairAlignment) for each alignment of first against the
+  // transposed second that reaches minLength, ordered by firstStart, then
+  // secondStart, then startInterval. With skipEqualStarts the start pairs
+  // with firstStart equal to secondStart are left out.
+  template <typename Emit>
+  void run(const Melody& first, const Melody& second, int32_t minLength, bool skipEqualStarts, Emit&& emit) {
+    const VoicePair voices{first, second};
+    const int64_t lastFirst = lastStartPosition(first.size(), minLength);
+    const int64_t lastSecond = lastStartPosition(second.size(), minLength);
+    if (lastFirst < 0 || lastSecond < 0) return;
+
+    const auto measure = [&](int64_t firstStart, int64_t secondStart) {
+      const std::array<int32_t, 13> lengths = measureStartPair(voices, firstStart, secondStart);
+      for (IntervalCode c = 1; c <= highestStartInterval; ++c)
+        if (lengths[c - 1] >= minLength)
+          emit(PairAlignment{static_cast<int32_t>(firstStart), static_cast<int32_t>(secondStart), c,
+                             lengths[c - 1]});
+    };
+
+    if (minLength < 2) {  // every start pair has results: measure them all
+      for (int64_t firstStart = 0; firstStart <= lastFirst; ++firstStart)
+        for (int64_t secondStart = 0; secondStart <= lastSecond; ++secondStart)
+          if (!skipEqualStarts || firstStart != secondStart) measure(firstStart, secondStart);
+      return;
+    }
+    // Bands of first-voice starts keep the grid small; a band at least as
+    // high as minLength keeps the sweep's overlap between bands small.
+    const int64_t bandRows = std::max<int64_t>(64, minLength);
+    for (int64_t band = 0; band <= lastFirst; band += bandRows) {
+      grid_.reset(band, std::min(bandRows, lastFirst + 1 - band), lastSecond + 1);
+      filter_.markSurvivors(voices, minLength, lastSecond, skipEqualStarts, grid_);
+      for (int64_t firstStart = band; firstStart < grid_.endRow(); ++firstStart)
+        grid_.forEachMarked(firstStart, [&](int64_t secondStart) { measure(firstStart, secondStart); });
+    }
+  }
+
+ private:
+  StartFilter filter_;
+  StartGrid grid_;
+};
+
 // Calls emit(PairAlignment) for each alignment of first against the
 // transposed second that reaches minLength, ordered by firstStart, then
 // secondStart, then startInterval.
 template <typename Emit>
 void searchMelodyPair(const Melody& first, const Melody& second, int32_t minLength, Emit&& emit) {
-  const int64_t lastFirst = lastStartPosition(first.size(), minLength);
-  const int64_t lastSecond = lastStartPosition(second.size(), minLength);
-  for (int64_t firstStart = 0; firstStart <= lastFirst; ++firstStart)
-    for (int64_t secondStart = 0; secondStart <= lastSecond; ++secondStart)
-      for (IntervalCode interval = 1; interval <= highestStartInterval; ++interval) {
-        const int32_t length = alignmentLength(first, second, firstStart, secondStart, interval);
-        if (length >= minLength)
-          emit(PairAlignment{static_cast<int32_t>(firstStart), static_cast<int32_t>(secondStart),
-                             interval, length});
-      }
+  PairSearch().run(first, second, minLength, false, emit);
 }
 
 // Calls emit(TwoPartCounterpoint) for every result over all ordered pairs
@@ -53,14 +99,14 @@ void searchMelodyPair(const Melody& first, const Melody& second, int32_t minLeng
 template <typename Emit>
 void findTwoPartCounterpoints(const MelodyList& melodies, int32_t minLength, Emit&& emit) {
   const int32_t count = static_cast<int32_t>(melodies.size());
+  PairSearch search;
   for (int32_t firstMelody = 0; firstMelody < count; ++firstMelody)
     for (int32_t secondMelody = 0; secondMelody < count; ++secondMelody)
-      searchMelodyPair(melodies[firstMelody], melodies[secondMelody], minLength,
-                       [&](const PairAlignment& a) {
-                         if (firstMelody == secondMelody && a.firstStart == a.secondStart) return;
-                         emit(TwoPartCounterpoint{firstMelody, secondMelody, a.firstStart,
-                                                  a.secondStart, a.startInterval, a.length});
-                       });
+      search.run(melodies[firstMelody], melodies[secondMelody], minLength, firstMelody == secondMelody,
+                 [&](const PairAlignment& a) {
+                   emit(TwoPartCounterpoint{firstMelody, secondMelody, a.firstStart, a.secondStart,
+                                            a.startInterval, a.length});
+                 });
 }
 
 }  // namespace counterpoint

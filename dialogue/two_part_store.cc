@@ -1,0 +1,78 @@
+#include "dialogue/two_part_store.h"
+
+#include <algorithm>
+
+namespace counterpoint {
+
+void TwoPartStore::add(const TwoPartCounterpoint& record) {
+  if (record.firstMelody != stagedMelody_) {
+    groupStaged();
+    stagedMelody_ = record.firstMelody;
+  }
+  const VoiceKey key = voiceKey(record.secondMelody, record.secondStart);
+  const auto bit = static_cast<IntervalMask>(1u << (record.startInterval - 1));
+  if (!stagedKeys_.empty() && stagedKeys_.back() == key && stagedStarts_.back() == record.firstStart) {
+    stagedMasks_.back() |= bit;
+    return;
+  }
+  stagedStarts_.push_back(record.firstStart);
+  stagedKeys_.push_back(key);
+  stagedMasks_.push_back(bit);
+}
+
+void TwoPartStore::finish() {
+  groupStaged();
+  stagedMelody_ = -1;
+  std::vector<int32_t>().swap(stagedStarts_);
+  std::vector<VoiceKey>().swap(stagedKeys_);
+  std::vector<IntervalMask>().swap(stagedMasks_);
+}
+
+// A stable counting sort of the staged entries by firstStart: within each
+// group they stay in search order.
+void TwoPartStore::groupStaged() {
+  if (stagedKeys_.empty()) return;
+  if (melodies_.size() <= static_cast<size_t>(stagedMelody_)) melodies_.resize(static_cast<size_t>(stagedMelody_) + 1);
+  FirstMelody& melody = melodies_[static_cast<size_t>(stagedMelody_)];
+
+  const int32_t highestStart = *std::max_element(stagedStarts_.begin(), stagedStarts_.end());
+  melody.groupBegin.assign(static_cast<size_t>(highestStart) + 2, 0);
+  for (int32_t start : stagedStarts_) ++melody.groupBegin[static_cast<size_t>(start) + 1];
+  for (size_t s = 0; s + 1 < melody.groupBegin.size(); ++s) {
+    if (melody.groupBegin[s + 1] != 0) melody.nonEmptyStarts.push_back(static_cast<int32_t>(s));
+    melody.groupBegin[s + 1] += melody.groupBegin[s];
+  }
+  std::vector<uint32_t> next(melody.groupBegin.begin(), melody.groupBegin.end() - 1);
+  melody.keys.resize(stagedKeys_.size());
+  melody.masks.resize(stagedKeys_.size());
+  for (size_t k = 0; k < stagedKeys_.size(); ++k) {
+    const uint32_t at = next[static_cast<size_t>(stagedStarts_[k])]++;
+    melody.keys[at] = stagedKeys_[k];
+    melody.masks[at] = stagedMasks_[k];
+  }
+  melody.highestSecondMelody = melodyOf(stagedKeys_.back());
+
+  stagedStarts_.clear();
+  stagedKeys_.clear();
+  stagedMasks_.clear();
+}
+
+VoiceGroup TwoPartStore::group(int32_t firstMelody, int32_t firstStart) const {
+  if (static_cast<uint32_t>(firstMelody) >= melodies_.size()) return {};
+  const FirstMelody& melody = melodies_[static_cast<size_t>(firstMelody)];
+  if (static_cast<uint32_t>(firstStart) + size_t{1} >= melody.groupBegin.size()) return {};
+  const uint32_t begin = melody.groupBegin[static_cast<size_t>(firstStart)];
+  const uint32_t end = melody.groupBegin[static_cast<size_t>(firstStart) + 1];
+  return {std::span<const VoiceKey>(melody.keys).subspan(begin, end - begin),
+          std::span<const IntervalMask>(melody.masks).subspan(begin, end - begin)};
+}
+
+size_t TwoPartStore::heldBytes() const {
+  size_t bytes = 0;
+  for (const FirstMelody& melody : melodies_)
+    bytes += melody.groupBegin.capacity() * sizeof(uint32_t) + melody.nonEmptyStarts.capacity() * sizeof(int32_t) +
+             melody.keys.capacity() * sizeof(VoiceKey) + melody.masks.capacity() * sizeof(IntervalMask);
+  return bytes;
+}
+
+}  // namespace counterpoint

@@ -1,0 +1,95 @@
+// The two-part results held for the three-part assembly, compactly: one
+// entry per start pair with all its start intervals as one mask, grouped by
+// the shared first voice (firstMelody, firstStart) and ordered within a
+// group by (secondMelody, secondStart), which is the search order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/types.h"
+
+namespace counterpoint {
+
+// secondMelody in the high half, secondStart in the low half: ascending
+// keys are ascending (secondMelody, secondStart).
+using VoiceKey = uint64_t;
+
+inline VoiceKey voiceKey(int32_t melody, int32_t start) {
+  return (uint64_t{static_cast<uint32_t>(melody)} << 32) | static_cast<uint32_t>(start);
+}
+inline int32_t melodyOf(VoiceKey key) { return static_cast<int32_t>(key >> 32); }
+inline int32_t startOf(VoiceKey key) { return static_cast<int32_t>(key & 0xffffffffu); }
+
+// Start intervals 1 to 13 as bits 0 to 12.
+using IntervalMask = uint16_t;
+
+// The results that share one first voice: keys[k] with the start intervals
+// masks[k].
+struct VoiceGroup {
+  std::span<const VoiceKey> keys;
+  std::span<const IntervalMask> masks;
+};
+
+class TwoPartStore {
+ public:
+  // Records must come in search order: ascending (firstMelody,
+  // secondMelody, firstStart, secondStart, startInterval), melody numbers
+  // and starts non-negative, start intervals 1 to 13.
+  void add(const TwoPartCounterpoint& record);
+
+  // After the last record, before any group is read.
+  void finish();
+
+  VoiceGroup group(int32_t firstMelody, int32_t firstStart) const;
+
+  // Calls visit(secondMelody, firstStart, k) for every entry of the first
+  // melody's groups in search order, k its index in group(firstMelody,
+  // firstStart).
+  template <typename Visit>
+  void forEachInSearchOrder(int32_t firstMelody, Visit&& visit) const;
+
+  int32_t firstMelodyCount() const { return static_cast<int32_t>(melodies_.size()); }
+
+  // The bytes held for the entries and their grouping.
+  size_t heldBytes() const;
+
+ private:
+  struct FirstMelody {
+    std::vector<uint32_t> groupBegin;  // by firstStart, one past the last too
+    std::vector<int32_t> nonEmptyStarts;
+    std::vector<VoiceKey> keys;
+    std::vector<IntervalMask> masks;
+    int32_t highestSecondMelody = 0;
+  };
+
+  void groupStaged();
+
+  std::vector<FirstMelody> melodies_;
+  // The entries of the first melody being added, in search order.
+  int32_t stagedMelody_ = -1;
+  std::vector<int32_t> stagedStarts_;
+  std::vector<VoiceKey> stagedKeys_;
+  std::vector<IntervalMask> stagedMasks_;
+};
+
+template <typename Visit>
+void TwoPartStore::forEachInSearchOrder(int32_t firstMelody, Visit&& visit) const {
+  const FirstMelody& melody = melodies_[static_cast<size_t>(firstMelody)];
+  // Search order is by secondMelody, then firstStart, then secondStart: walk
+  // the groups side by side, one second melody at a time.
+  std::vector<uint32_t> next;
+  for (int32_t start : melody.nonEmptyStarts) next.push_back(melody.groupBegin[static_cast<size_t>(start)]);
+  for (int32_t second = 0; second <= melody.highestSecondMelody; ++second)
+    for (size_t g = 0; g < next.size(); ++g) {
+      const int32_t start = melody.nonEmptyStarts[g];
+      const uint32_t begin = melody.groupBegin[static_cast<size_t>(start)];
+      const uint32_t end = melody.groupBegin[static_cast<size_t>(start) + 1];
+      for (; next[g] < end && melodyOf(melody.keys[next[g]]) == second; ++next[g])
+        visit(second, start, static_cast<size_t>(next[g] - begin));
+    }
+}
+
+}  // namespace counterpoint

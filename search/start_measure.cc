@@ -1,0 +1,36 @@
+#include "search/start_measure.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "search/interval_windows.h"
+
+namespace counterpoint {
+
+std::array<int32_t, 13> measureStartPair(const VoicePair& voices, int64_t firstStart, int64_t secondStart) {
+  const int64_t firstRest = static_cast<int64_t>(voices.first.size()) - firstStart;
+  const int64_t secondRest = static_cast<int64_t>(voices.second.size()) - secondStart;
+  const int64_t n = std::max<int64_t>(0, std::min(firstRest, secondRest));
+
+  std::array<int32_t, 13> lengths{};
+  uint32_t alive = startIntervalsAllowedAtTheStart;
+  if (n == 0) {
+    for (int c = 0; c < 13; ++c) lengths[c] = (alive >> c) & 1u;
+    return lengths;
+  }
+  // Code c at note t is c plus the change of the offset since the start;
+  // the window starting at code 1 plus that change covers all thirteen.
+  const int32_t startOffset = voices.offset(firstStart, secondStart);
+  int64_t t = 1;
+  for (; t < n && alive != 0; ++t) {
+    const int64_t q = firstStart + t, r = secondStart + t;
+    const int32_t change = wrapSub(voices.offset(q, r), startOffset);
+    const uint32_t ended = alive & static_cast<uint32_t>(forbiddenWindow(voices.motionInto(q, r), wrapAdd(1, change)));
+    for (uint32_t bits = ended; bits != 0; bits &= bits - 1) lengths[std::countr_zero(bits)] = static_cast<int32_t>(t);
+    alive &= ~ended;
+  }
+  for (uint32_t bits = alive; bits != 0; bits &= bits - 1) lengths[std::countr_zero(bits)] = static_cast<int32_t>(n);
+  return lengths;
+}
+
+}  // namespace counterpoint

@@ -1,0 +1,28 @@
+#include "as_written.h"
+
+#include <gtest/gtest.h>
+
+namespace counterpoint::oracle {
+namespace {
+
+std::vector<ThreePartCounterpoint> assemble(const std::vector<TwoPartCounterpoint>& records) {
+  std::vector<ThreePartCounterpoint> results;
+  assembleThreePartWithKeySet(records, [&](const ThreePartCounterpoint& r) { results.push_back(r); });
+  return results;
+}
+
+using Results = std::vector<ThreePartCounterpoint>;
+
+// Equal start intervals need the upper voices to start in unison; duplicate
+// records yield duplicate results, grouped by outer record.
+TEST(AssembleThreePartWithKeySet, KeepsOrderAndDuplicates) {
+  const std::vector<TwoPartCounterpoint> records{
+      {0, 1, 0, 0, 4, 3}, {0, 2, 0, 0, 4, 5}, {1, 2, 0, 0, 1, 2}, {2, 1, 0, 0, 1, 2}, {0, 1, 0, 0, 4, 9}};
+  EXPECT_EQ(assemble(records), (Results{{0, 1, 2, 0, 0, 0, 4, 4},
+                                        {0, 2, 1, 0, 0, 0, 4, 4},
+                                        {0, 2, 1, 0, 0, 0, 4, 4},
+                                        {0, 1, 2, 0, 0, 0, 4, 4}}));
+}
+
+}  // namespace
+}  // namespace counterpoint::oracle
