@@ -1,0 +1,143 @@
+#include "render/musicxml_score.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <utility>
+
+#include "render/pitch_names.h"
+#include "render/render_failure.h"
+#include "render/tempo.h"
+#include "render/voice_label.h"
+#include "render/voice_style.h"
+
+namespace counterpoint::render {
+
+namespace {
+
+std::string partId(size_t voice) { return "P" + std::to_string(voice + 1); }
+
+std::string partList(const Passage& passage) {
+  std::string xml = "  <part-list>\n";
+  for (size_t v = 0; v < passage.voices.size(); ++v) {
+    const VoiceStyle& style = voiceStyles[v];
+    const std::string id = partId(v);
+    xml += "    <score-part id=\"" + id + "\">\n";
+    xml += "      <part-name>" + voiceLabel(passage.voices[v], v) + "</part-name>\n";
+    xml += "      <part-abbreviation>V" + std::to_string(v + 1) + "</part-abbreviation>\n";
+    xml += "      <score-instrument id=\"" + id + "-I1\">\n";
+    xml += "        <instrument-name>" + std::string(style.instrument) + "</instrument-name>\n";
+    xml += "      </score-instrument>\n";
+    xml += "      <midi-instrument id=\"" + id + "-I1\">\n";
+    xml += "        <midi-channel>" + std::to_string(style.channel + 1) + "</midi-channel>\n";
+    xml += "        <midi-program>" + std::to_string(style.program + 1) + "</midi-program>\n";
+    xml += "      </midi-instrument>\n";
+    xml += "    </score-part>\n";
+  }
+  return xml + "  </part-list>\n";
+}
+
+// Treble clef for a voice that lies mostly above middle C, bass clef below.
+std::string clef(const PassageVoice& voice) {
+  const int64_t sum = std::accumulate(voice.pitches.begin(), voice.pitches.end(), int64_t{0});
+  const bool treble = sum >= 60 * static_cast<int64_t>(voice.pitches.size());
+  return treble ? "<clef><sign>G</sign><line>2</line></clef>" : "<clef><sign>F</sign><line>4</line></clef>";
+}
+
+// A score writes octaves 0 to 9, C0 (MIDI 12) to B9 (131): a voice that
+// reaches below C0 is written an octave higher and marked to sound an
+// octave lower, as a double bass is.
+int writtenOctavesUp(const PassageVoice& voice, size_t index) {
+  const auto [lowest, highest] = std::minmax_element(voice.pitches.begin(), voice.pitches.end());
+  if (*lowest >= 12) return 0;
+  if (*highest + 12 > 131)
+    throw RenderFailure{"voice " + std::to_string(index + 1) + " spans " + std::to_string(*highest - *lowest) +
+                        " semitones, more than a score can write"};
+  return 1;
+}
+
+std::string firstMeasureHeading(const PassageVoice& voice, int octavesUp, bool withTempo) {
+  std::string xml = "      <attributes>\n"
+                    "        <divisions>1</divisions>\n"
+                    "        <key><fifths>0</fifths></key>\n"
+                    "        <time><beats>4</beats><beat-type>4</beat-type></time>\n"
+                    "        " + clef(voice) + "\n";
+  if (octavesUp != 0)
+    xml += "        <transpose><chromatic>0</chromatic><octave-change>" + std::to_string(-octavesUp) +
+           "</octave-change></transpose>\n";
+  xml += "      </attributes>\n";
+  if (withTempo)
+    xml += "      <direction placement=\"above\">\n"
+           "        <direction-type><metronome><beat-unit>quarter</beat-unit><per-minute>" +
+           std::to_string(beatsPerMinute) +
+           "</per-minute></metronome></direction-type>\n"
+           "        <sound tempo=\"" + std::to_string(beatsPerMinute) + "\"/>\n"
+           "      </direction>\n";
+  return xml;
+}
+
+// Writes the notes of one part, showing an accidental wherever the
+// alteration of a letter in an octave differs from what the measure has
+// made of it so far (a sharp, or a natural to cancel one).
+class PartNotes {
+ public:
+  std::string note(int midiNote) {
+    const SpelledPitch p = spelledPitch(midiNote);
+    const std::pair<char, int> letter{p.step, p.octave};
+    const auto inForce = alterations_.find(letter);
+    const int before = inForce == alterations_.end() ? 0 : inForce->second;
+    alterations_[letter] = p.alter;
+    std::string xml = "      <note>\n        <pitch><step>" + std::string(1, p.step) + "</step>" +
+                      (p.alter ? "<alter>1</alter>" : "") + "<octave>" + std::to_string(p.octave) +
+                      "</octave></pitch>\n"
+                      "        <duration>1</duration>\n        <voice>1</voice>\n        <type>quarter</type>\n";
+    if (p.alter != before) xml += std::string("        <accidental>") + (p.alter ? "sharp" : "natural") + "</accidental>\n";
+    return xml + "      </note>\n";
+  }
+
+  static std::string rest() {
+    return "      <note>\n        <rest/>\n        <duration>1</duration>\n        <voice>1</voice>\n"
+           "        <type>quarter</type>\n      </note>\n";
+  }
+
+  void newMeasure() { alterations_.clear(); }
+
+ private:
+  std::map<std::pair<char, int>, int> alterations_;
+};
+
+std::string part(const PassageVoice& voice, size_t index) {
+  std::string xml = "  <part id=\"" + partId(index) + "\">\n";
+  const size_t notes = voice.pitches.size();
+  const size_t measures = (notes + notesPerMeasure - 1) / notesPerMeasure;
+  const int octavesUp = writtenOctavesUp(voice, index);
+  PartNotes writer;
+  for (size_t m = 0; m < measures; ++m) {
+    xml += "    <measure number=\"" + std::to_string(m + 1) + "\">\n";
+    if (m == 0) xml += firstMeasureHeading(voice, octavesUp, index == 0);
+    writer.newMeasure();
+    for (size_t t = m * notesPerMeasure; t < (m + 1) * notesPerMeasure; ++t)
+      xml += t < notes ? writer.note(static_cast<int>(voice.pitches[t]) + 12 * octavesUp) : PartNotes::rest();
+    if (m + 1 == measures)
+      xml += "      <barline location=\"right\"><bar-style>light-heavy</bar-style></barline>\n";
+    xml += "    </measure>\n";
+  }
+  return xml + "  </part>\n";
+}
+
+}  // namespace
+
+std::string musicXmlScore(const Passage& passage, std::string_view title) {
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+      "<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 Partwise//EN\" "
+      "\"http://www.musicxml.org/dtds/partwise.dtd\">\n"
+      "<score-partwise version=\"4.0\">\n"
+      "  <work><work-title>" + std::string(title) + "</work-title></work>\n"
+      "  <identification><encoding><software>counterpoint-render</software></encoding></identification>\n";
+  xml += partList(passage);
+  for (size_t v = 0; v < passage.voices.size(); ++v) xml += part(passage.voices[v], v);
+  return xml + "</score-partwise>\n";
+}
+
+}  // namespace counterpoint::render

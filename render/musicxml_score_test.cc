@@ -1,0 +1,116 @@
+#include "render/musicxml_score.h"
+
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "render/testing/failure_text.h"
+#include "render/testing/xml_tools.h"
+
+namespace counterpoint::render {
+namespace {
+
+const std::string subsetSchema = RENDER_TESTDATA "/musicxml_subset.xsd";
+
+PassageVoice voiceOf(std::vector<int64_t> pitches) {
+  return {{0, 0, 1}, std::move(pitches), std::nullopt, 0};
+}
+
+// Writes the score of the voices to a scratch file, checks it with
+// xmllint, and answers XPath questions about it.
+class Score : public ::testing::Test {
+ protected:
+  void write(std::vector<PassageVoice> voices) {
+    Passage passage;
+    passage.length = static_cast<int32_t>(voices[0].pitches.size());
+    passage.voices = std::move(voices);
+    testing::writeFile(path_, musicXmlScore(passage, "Counterpoint (0,1,0,0,5,5)"));
+    const testing::CommandRun parsed = testing::xmllintCheck(path_);
+    EXPECT_EQ(parsed.status, 0) << "not well-formed (xmllint from libxml2-utils): " << parsed.err;
+    const testing::CommandRun validated = testing::xmllintCheck(path_, subsetSchema);
+    EXPECT_EQ(validated.status, 0) << validated.err;
+  }
+
+  // The text of the first node the expression selects, or its number.
+  std::string at(const std::string& expression) {
+    std::string value = testing::xpath(path_, "string(" + expression + ")");
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+  }
+
+  void TearDown() override {
+    std::remove(path_.c_str());
+    ::rmdir(directory_.c_str());
+  }
+
+ private:
+  std::string directory_ = testing::scratchDirectory();
+  std::string path_ = directory_ + "/score.musicxml";
+};
+
+TEST_F(Score, HasOnePartPerVoiceInFourFourWithTheTempo) {
+  write({voiceOf({61, 61, 60, 66, 61}), voiceOf({40, 41, 43, 45, 47})});
+  EXPECT_EQ(at("/score-partwise/@version"), "4.0");
+  EXPECT_EQ(at("count(/score-partwise/part)"), "2");
+  EXPECT_EQ(at("//score-part[@id='P2']/midi-instrument/midi-channel"), "2");
+  EXPECT_EQ(at("//score-part[@id='P2']/midi-instrument/midi-program"), "72");
+  for (const std::string part : {"P1", "P2"}) {
+    const std::string measures = "//part[@id='" + part + "']/measure";
+    EXPECT_EQ(at("count(" + measures + ")"), "2");
+    EXPECT_EQ(at(measures + "[1]/attributes/divisions"), "1");
+    EXPECT_EQ(at(measures + "[1]/attributes/time/beats"), "4");
+    EXPECT_EQ(at(measures + "[1]/attributes/time/beat-type"), "4");
+    // Four quarter notes in each measure, the last filled with rests.
+    EXPECT_EQ(at("count(" + measures + "[1]/note[pitch])"), "4");
+    EXPECT_EQ(at("count(" + measures + "[2]/note[pitch])"), "1");
+    EXPECT_EQ(at("count(" + measures + "[2]/note[rest])"), "3");
+    EXPECT_EQ(at("count(" + measures + "/note[type != 'quarter' or duration != 1])"), "0");
+    EXPECT_EQ(at(measures + "[2]/barline/bar-style"), "light-heavy");
+  }
+  EXPECT_EQ(at("//part[@id='P1']/measure[1]/direction/sound/@tempo"), "96");
+  EXPECT_EQ(at("count(//part[@id='P2']//direction)"), "0");
+  EXPECT_EQ(at("//part[@id='P1']/measure[1]/attributes/clef/sign"), "G");
+  EXPECT_EQ(at("//part[@id='P2']/measure[1]/attributes/clef/sign"), "F");
+}
+
+TEST_F(Score, SpellsWithSharpsAndShowsEachAccidentalOncePerMeasure) {
+  write({voiceOf({61, 61, 60, 66, 61})});
+  const struct {
+    int measure, note;
+    const char *step, *alter, *octave, *accidental;
+  } expected[] = {
+      {1, 1, "C", "1", "4", "sharp"}, {1, 2, "C", "1", "4", ""},      {1, 3, "C", "", "4", "natural"},
+      {1, 4, "F", "1", "4", "sharp"}, {2, 1, "C", "1", "4", "sharp"},
+  };
+  for (const auto& e : expected) {
+    const std::string note = "//part[@id='P1']/measure[" + std::to_string(e.measure) + "]/note[" +
+                             std::to_string(e.note) + "]";
+    EXPECT_EQ(at(note + "/pitch/step"), e.step) << note;
+    EXPECT_EQ(at(note + "/pitch/alter"), e.alter) << note;
+    EXPECT_EQ(at(note + "/pitch/octave"), e.octave) << note;
+    EXPECT_EQ(at(note + "/accidental"), e.accidental) << note;
+  }
+}
+
+TEST_F(Score, WritesAVoiceBelowC0AnOctaveUp) {
+  write({voiceOf({5, 30}), voiceOf({60, 127})});
+  EXPECT_EQ(at("//part[@id='P1']/measure[1]/attributes/transpose/octave-change"), "-1");
+  EXPECT_EQ(at("//part[@id='P1']/measure[1]/note[1]/pitch/step"), "F");
+  EXPECT_EQ(at("//part[@id='P1']/measure[1]/note[1]/pitch/octave"), "0");
+  EXPECT_EQ(at("count(//part[@id='P2']//transpose)"), "0");
+  EXPECT_EQ(at("//part[@id='P2']/measure[1]/note[2]/pitch/octave"), "9");
+}
+
+TEST(MusicXmlScore, RefusesAVoiceWiderThanTheOctavesOfAScore) {
+  Passage passage;
+  passage.length = 2;
+  passage.voices = {voiceOf({11, 120})};
+  EXPECT_EQ(testing::failureText([&] { musicXmlScore(passage, "t"); }),
+            "voice 1 spans 109 semitones, more than a score can write");
+}
+
+}  // namespace
+}  // namespace counterpoint::render

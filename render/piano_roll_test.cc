@@ -1,0 +1,91 @@
+#include "render/piano_roll.h"
+
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "render/pitch_placement.h"
+#include "render/testing/run_command.h"
+#include "render/testing/xml_tools.h"
+
+namespace counterpoint::render {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Voices 63 69 / 67 65 / 70 61 (moved up five octaves); the second and
+// third voices then step in similar motion into a unison.
+Passage forbiddenEnding() {
+  const MelodyList melodies = {{3, 9, 8, 2, 5}, {9, 7, 10, 9, 1}, {9, 0, 7, 4, 8}};
+  return placedForMidi(passageOf(melodies, checkRecord(melodies, ThreePartCounterpoint{0, 1, 2, 0, 0, 0, 5, 8}, {})));
+}
+
+Passage melodiesEnding() {
+  const MelodyList melodies = {{0, 2, 4}, {4, 7, 7}, {7, 11, 12}};
+  return placedForMidi(passageOf(melodies, checkRecord(melodies, TwoPartCounterpoint{0, 1, 0, 0, 5, 3}, {})));
+}
+
+std::string svgText(const std::string& content) { return ">" + content + "</text>"; }
+
+TEST(PianoRoll, LabelsVoicesKeysAndIntervals) {
+  const std::string svg = pianoRollSvg(forbiddenEnding(), "Counterpoint (0,1,2,0,0,0,5,8)");
+  EXPECT_THAT(svg, HasSubstr(svgText("Counterpoint (0,1,2,0,0,0,5,8)")));
+  EXPECT_THAT(svg, HasSubstr(svgText("Voice 1: melody 0 from note 0, as entered (Cello)")));
+  EXPECT_THAT(svg, HasSubstr(svgText("Voice 2: melody 1 from note 0, transposed -2 (Clarinet)")));
+  EXPECT_THAT(svg, HasSubstr(svgText("Voice 3: melody 2 from note 0, transposed +1 (Flute)")));
+  EXPECT_THAT(svg, HasSubstr(svgText("The whole passage is moved up 5 octaves to lie around middle C")));
+  // The keyboard from a whole tone below the lowest note to one above the highest.
+  for (const char* key : {"B3", "C4", "C#4", "A#4", "C5"}) EXPECT_THAT(svg, HasSubstr(svgText(key))) << key;
+  EXPECT_THAT(svg, Not(HasSubstr(svgText("A#3"))));
+  // Each upper voice against the first: 67-63, 65-69, 70-63, 61-69.
+  for (const char* interval : {"M3", "-M3", "P5", "-m6"}) EXPECT_THAT(svg, HasSubstr(svgText(interval)));
+}
+
+TEST(PianoRoll, MarksAForbiddenNextStepOrTheEndOfAMelody) {
+  const std::string forbidden = pianoRollSvg(forbiddenEnding(), "t");
+  EXPECT_THAT(forbidden, HasSubstr(svgText("Next step forbidden:")));
+  EXPECT_THAT(forbidden, HasSubstr(svgText("voices 2-3: similar motion into P1 (code 1), a perfect interval")));
+  EXPECT_THAT(forbidden, HasSubstr("stroke-dasharray=\"4 3\""));  // the notes that would follow
+
+  const std::string ended = pianoRollSvg(melodiesEnding(), "t");
+  EXPECT_THAT(ended, Not(HasSubstr("forbidden")));
+  EXPECT_THAT(ended, HasSubstr(svgText("melody 0 (voice 1) has no further note")));
+  EXPECT_THAT(ended, HasSubstr(svgText("melody 1 (voice 2) has no further note")));
+}
+
+TEST(PianoRoll, IsWellFormedAndRendersToPng) {
+  const std::string directory = testing::scratchDirectory();
+  for (const Passage& passage : {forbiddenEnding(), melodiesEnding()}) {
+    const std::string svg = directory + "/roll.svg";
+    const std::string png = directory + "/roll.png";
+    testing::writeFile(svg, pianoRollSvg(passage, "t"));
+    const testing::CommandRun parsed = testing::xmllintCheck(svg);
+    EXPECT_EQ(parsed.status, 0) << "xmllint (libxml2-utils): " << parsed.err;
+    EXPECT_EQ(testing::xpath(svg, "string(/*[local-name()='svg']/@width) != ''"), "true\n");
+
+    const testing::CommandRun rendered = testing::runCommand({"rsvg-convert", "--format", "png", "-o", png, svg});
+    ASSERT_EQ(rendered.status, 0) << "rsvg-convert (librsvg2-bin): " << rendered.err;
+    // A PNG whose header gives the picture's size in pixels.
+    const std::string image = testing::fileContents(png);
+    ASSERT_GT(image.size(), 24u);
+    EXPECT_EQ(image.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    const auto bigEndian = [&](size_t at) {
+      return (static_cast<uint32_t>(static_cast<uint8_t>(image[at])) << 24) |
+             (static_cast<uint32_t>(static_cast<uint8_t>(image[at + 1])) << 16) |
+             (static_cast<uint32_t>(static_cast<uint8_t>(image[at + 2])) << 8) |
+             static_cast<uint32_t>(static_cast<uint8_t>(image[at + 3]));
+    };
+    EXPECT_EQ(std::to_string(bigEndian(16)) + "\n", testing::xpath(svg, "string(/*[local-name()='svg']/@width)"));
+    EXPECT_EQ(std::to_string(bigEndian(20)) + "\n", testing::xpath(svg, "string(/*[local-name()='svg']/@height)"));
+    std::remove(svg.c_str());
+    std::remove(png.c_str());
+  }
+  ::rmdir(directory.c_str());
+}
+
+}  // namespace
+}  // namespace counterpoint::render

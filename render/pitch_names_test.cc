@@ -1,0 +1,31 @@
+#include "render/pitch_names.h"
+
+#include <gtest/gtest.h>
+
+namespace counterpoint::render {
+namespace {
+
+TEST(PitchNames, SpellsMidiNotesWithSharps) {
+  const struct {
+    int note;
+    const char* name;
+  } cases[] = {{60, "C4"}, {61, "C#4"}, {59, "B3"}, {21, "A0"}, {108, "C8"}, {0, "C-1"}, {127, "G9"}, {70, "A#4"}};
+  for (const auto& c : cases) EXPECT_EQ(noteName(c.note), c.name);
+  const SpelledPitch fSharp = spelledPitch(66);
+  EXPECT_EQ(fSharp.step, 'F');
+  EXPECT_EQ(fSharp.alter, 1);
+  EXPECT_EQ(fSharp.octave, 4);
+}
+
+TEST(PitchNames, NamesIntervalsByQualityAndNumber) {
+  const struct {
+    int64_t semitones;
+    const char* name;
+  } cases[] = {{0, "P1"},  {1, "m2"},   {2, "M2"},   {3, "m3"},  {4, "M3"},   {5, "P4"},   {6, "A4"},
+               {7, "P5"},  {8, "m6"},   {9, "M6"},   {10, "m7"}, {11, "M7"},  {12, "P8"},  {13, "m9"},
+               {16, "M10"}, {19, "P12"}, {24, "P15"}, {-5, "-P4"}, {-12, "-P8"}, {-1, "-m2"}, {46, "m28"}};
+  for (const auto& c : cases) EXPECT_EQ(intervalName(c.semitones), c.name) << c.semitones;
+}
+
+}  // namespace
+}  // namespace counterpoint::render

@@ -1,0 +1,45 @@
+// Checks a record against the melodies before anything is rendered: the
+// record must be one the program lists. Yields the voices it sets together
+// and the measured length of each pair of them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/types.h"
+#include "render/record_text.h"
+
+namespace counterpoint::render {
+
+// One voice: its melody, the note it starts from, and the interval code of
+// its first note above the first voice's first note (1 for the first voice).
+struct VoiceSource {
+  int32_t melody;
+  int32_t start;
+  IntervalCode startInterval;
+};
+
+// Two of the voices, by index, as the search measures them: the second
+// transposed to startInterval above the first.
+struct MeasuredPair {
+  size_t firstVoice;
+  size_t secondVoice;
+  IntervalCode startInterval;
+  int32_t length;
+};
+
+struct CheckedRecord {
+  std::vector<VoiceSource> voices;
+  std::vector<MeasuredPair> pairs;
+  int32_t length;  // notes the voices sound together: the shortest pair
+};
+
+// Throws RenderFailure, naming the field at fault, when the record is not
+// one the program lists for these melodies (at minLength when given) or
+// when its passage has no note to render.
+CheckedRecord checkRecord(const MelodyList& melodies, const ListedRecord& record,
+                          std::optional<int32_t> minLength);
+
+}  // namespace counterpoint::render

@@ -1,0 +1,135 @@
+// The built counterpoint-render run as a user runs it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "render/testing/midi_reader.h"
+#include "render/testing/run_command.h"
+#include "render/testing/xml_tools.h"
+
+namespace counterpoint::render {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::StartsWith;
+
+const std::string exampleMelodies = "[[0,2,4],[4,7,7],[7,11,12]]";
+
+class RenderProgram : public ::testing::Test {
+ protected:
+  testing::CommandRun render(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), RENDER_BINARY);
+    return testing::runCommand(arguments);
+  }
+  std::string path(const std::string& name) const { return directory_ + "/" + name; }
+  std::set<std::string> namesInDirectory() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory_)) names.insert(entry.path().filename().string());
+    return names;
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  std::string directory_ = testing::scratchDirectory();
+};
+
+TEST_F(RenderProgram, RendersTheExampleIntoThreeFiles) {
+  const auto run = render({"--melodies", exampleMelodies, "--record", "(0,1,2,0,0,0,5,8)", "--out", path("passage")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "wrote " + path("passage.mid") + "\nwrote " + path("passage.svg") + "\nwrote " +
+                         path("passage.musicxml") + "\n");
+  EXPECT_EQ(namesInDirectory(), (std::set<std::string>{"passage.mid", "passage.svg", "passage.musicxml"}));
+
+  // C4 E4 G4 / E4 G4 G4 ... : the example lies at 0..12, five octaves below middle C.
+  const auto midi = testing::readMidiFile(testing::fileContents(path("passage.mid")));
+  ASSERT_EQ(midi.tracks.size(), 4u);
+  std::vector<int> firstNotes;
+  for (size_t track = 1; track < 4; ++track)
+    for (const auto& event : midi.tracks[track])
+      if ((event.status & 0xF0) == 0x90 && event.tick == 0) firstNotes.push_back(static_cast<uint8_t>(event.data[0]));
+  EXPECT_EQ(firstNotes, (std::vector<int>{60, 64, 67}));
+  EXPECT_EQ(testing::xmllintCheck(path("passage.svg")).status, 0);
+  EXPECT_EQ(testing::xmllintCheck(path("passage.musicxml"), RENDER_TESTDATA "/musicxml_subset.xsd").status, 0);
+}
+
+TEST_F(RenderProgram, ReadsTheMelodiesFromAFileAlike) {
+  testing::writeFile(path("melodies.txt"), exampleMelodies + "\r\n");
+  ASSERT_EQ(render({"--melodies-file", path("melodies.txt"), "--record=(1,0,0,0,5,3)", "--min-length", "3",
+                    "--out", path("a")})
+                .status,
+            0);
+  ASSERT_EQ(render({"--melodies=" + exampleMelodies, "--record", "(1,0,0,0,5,3)", "--out=" + path("b")}).status, 0);
+  for (const char* extension : {".mid", ".svg", ".musicxml"})
+    EXPECT_EQ(testing::fileContents(path("a") + extension), testing::fileContents(path("b") + extension));
+}
+
+TEST_F(RenderProgram, FailsWithOneLineAndLeavesNothingBehind) {
+  testing::writeFile(path("bad.txt"), "[[0,2,4],[4,7,7]");
+  const std::string record = "(0,1,2,0,0,0,5,8)";
+  const std::string out = path("p");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string line;
+  } cases[] = {
+      {{"--melodies", "[[0,2,4],", "--record", record, "--out", out}, "--melodies: Prelude.read: no parse"},
+      {{"--melodies-file", path("bad.txt"), "--record", record, "--out", out},
+       "--melodies-file " + path("bad.txt") + ": Prelude.read: no parse"},
+      {{"--melodies-file", path("none.txt"), "--record", record, "--out", out},
+       "--melodies-file " + path("none.txt") + ": cannot read: No such file or directory"},
+      {{"--melodies", exampleMelodies, "--record", record, "--min-length", "three", "--out", out},
+       "--min-length: Prelude.read: no parse"},
+      {{"--melodies", exampleMelodies, "--record", "(0,1,2,0,0,0,5)", "--out", out},
+       "--record: 7 fields; a two-part record has 6, a three-part record 8"},
+      {{"--melodies", exampleMelodies, "--record", "(0,1,0,0,5,2)", "--out", out},
+       "--record: length 2: this alignment measures 3 notes"},
+      {{"--melodies", exampleMelodies, "--record", "(0,1,0,0,5,3)", "--min-length", "4", "--out", out},
+       "--record: length 3: below --min-length 4"},
+      {{"--melodies", "[[0,130],[0,130]]", "--record", "(0,1,0,0,4,2)", "--out", out},
+       "the passage spans 133 semitones (0 to 133), too wide to fit MIDI notes 0 to 127"},
+      {{"--melodies", exampleMelodies, "--record", record, "--out", path("missing/p")},
+       "cannot write " + path("missing/p") + ".mid: No such file or directory"},
+      {{"--melodies", exampleMelodies, "--out", out}, "the record is missing: give --record"},
+      {{"--record", record, "--out", out}, "the melodies are missing: give --melodies or --melodies-file"},
+      {{"--melodies", exampleMelodies, "--record", record}, "where to write is missing: give --out STEM"},
+      {{"--melodies", exampleMelodies, "--record", record, "--out", out, "--colour", "red"},
+       "unknown option --colour (see --help)"},
+      {{"--melodies", exampleMelodies, "--record", record, "--record", record, "--out", out},
+       "--record is given twice"},
+      {{"--melodies", exampleMelodies, "--record", record, "--out"}, "--out needs a value"},
+  };
+  for (const auto& c : cases) {
+    const auto run = render(c.arguments);
+    EXPECT_EQ(run.status, 1) << c.line;
+    EXPECT_EQ(run.err, "counterpoint-render: " + c.line + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(namesInDirectory(), (std::set<std::string>{"bad.txt"})) << c.line;
+  }
+}
+
+TEST_F(RenderProgram, ReplacesExistingFilesOnlyWithForce) {
+  testing::writeFile(path("p.svg"), "mine");
+  const std::vector<std::string> arguments = {"--melodies", exampleMelodies, "--record", "(0,1,0,0,5,3)",
+                                              "--out", path("p")};
+  const auto refused = render(arguments);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "counterpoint-render: " + path("p.svg") + " already exists; use --force to replace it\n");
+  EXPECT_EQ(namesInDirectory(), (std::set<std::string>{"p.svg"}));
+  EXPECT_EQ(testing::fileContents(path("p.svg")), "mine");
+
+  std::vector<std::string> forced = arguments;
+  forced.push_back("--force");
+  EXPECT_EQ(render(forced).status, 0);
+  EXPECT_EQ(namesInDirectory(), (std::set<std::string>{"p.mid", "p.svg", "p.musicxml"}));
+  EXPECT_THAT(testing::fileContents(path("p.svg")), StartsWith("<?xml"));
+}
+
+TEST_F(RenderProgram, ExplainsItsOptions) {
+  const auto run = render({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.out, StartsWith("usage: counterpoint-render"));
+}
+
+}  // namespace
+}  // namespace counterpoint::render
