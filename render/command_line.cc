@@ -30,6 +30,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     }
     const size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
+    if (name == "--force" || name == "--help") throw RenderFailure{std::string(name) + " takes no value"};
     std::optional<std::string>* option = name == "--melodies"        ? &line.melodies
                                          : name == "--melodies-file" ? &line.melodiesFile
                                          : name == "--record"        ? &record

@@ -1,5 +1,6 @@
 #include "render/midi_file.h"
 
+#include "render/voice_label.h"
 #include "render/voice_style.h"
 
 namespace counterpoint::render {
@@ -68,7 +69,7 @@ TrackBytes tempoTrack(std::string_view title) {
 TrackBytes voiceTrack(const PassageVoice& voice, size_t index) {
   const VoiceStyle& style = voiceStyles[index];
   TrackBytes track;
-  track.textEvent(metaTrackName, "Voice " + std::to_string(index + 1) + ": " + std::string(style.instrument));
+  track.textEvent(metaTrackName, voiceLabel(voice, index) + " (" + std::string(style.instrument) + ")");
   track.event(0, {static_cast<uint8_t>(0xC0 | style.channel), style.program});
   for (int64_t pitch : voice.pitches) {
     const auto key = static_cast<uint8_t>(pitch);

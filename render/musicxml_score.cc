@@ -15,7 +15,10 @@ namespace counterpoint::render {
 
 namespace {
 
-std::string partId(size_t voice) { return "P" + std::to_string(voice + 1); }
+std::string partId(size_t voice) {
+  std::string id = "P";
+  return id += std::to_string(voice + 1);
+}
 
 std::string partList(const Passage& passage) {
   std::string xml = "  <part-list>\n";

@@ -87,7 +87,7 @@ CheckedRecord checkThreePart(const MelodyList& melodies, const ThreePartCounterp
   if (r.thirdInterval < r.secondInterval)
     refuse("thirdInterval", r.thirdInterval,
            "below secondInterval " + std::to_string(r.secondInterval) +
-               "; the third voice starts at or above the second");
+               "; the third voice never starts below the second");
 
   const std::vector<VoiceSource> voices = {{r.firstMelody, r.firstStart, 1},
                                            {r.secondMelody, r.secondStart, r.secondInterval},

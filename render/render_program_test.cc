@@ -98,6 +98,7 @@ TEST_F(RenderProgram, FailsWithOneLineAndLeavesNothingBehind) {
       {{"--melodies", exampleMelodies, "--record", record, "--record", record, "--out", out},
        "--record is given twice"},
       {{"--melodies", exampleMelodies, "--record", record, "--out"}, "--out needs a value"},
+      {{"--melodies", exampleMelodies, "--record", record, "--out", out, "--force=yes"}, "--force takes no value"},
   };
   for (const auto& c : cases) {
     const auto run = render(c.arguments);
