@@ -4,8 +4,8 @@ reference model.
 
     differential.py --binary PATH --probe PATH --seed N --cases N
 
---cases is the number of program runs; the probe gets ten lines per case in
-one process. On the first mismatches the input (repr) and the first differing
+--cases is the number of program runs (besides a fixed set of inputs); the
+probe gets twenty lines per case, all in one process. On the first mismatches the input (repr) and the first differing
 line are printed, and the exit status is 1.
 """
 
@@ -451,7 +451,7 @@ def main():
     report = Report()
 
     probe_lines = [line for stdin in FIXED_INPUTS for line in stdin.split(b"\n")]
-    probe_lines += [notation_line(rng, allow_line_feed=True) for _ in range(10 * options.cases)]
+    probe_lines += [notation_line(rng, allow_line_feed=True) for _ in range(20 * options.cases)]
     check_probe(options.probe, probe_lines, report)
 
     for stdin in FIXED_INPUTS:
