@@ -1,5 +1,6 @@
 #include "dialogue/console_input.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,13 @@ bool ConsoleInput::refill() {
   for (;;) {
     const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Another program left the input in non-blocking mode: wait for it
+      // as a blocking read would.
+      pollfd ready{fd_, POLLIN, 0};
+      ::poll(&ready, 1, -1);
+      continue;
+    }
     if (n < 0) throw RunFailure{std::string("<stdin>: cannot read: ") + std::strerror(errno)};
     begin_ = 0;
     end_ = static_cast<size_t>(n);

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -33,6 +33,17 @@ int reportFailure(const std::string& name, const std::string& text) {
   return 1;
 }
 
+// Everything written so far goes out before the failure line; if it cannot,
+// that is the failure reported.
+int endWithFailure(counterpoint::ConsoleOutput& out, const std::string& name, const std::string& text) {
+  try {
+    out.flush();
+  } catch (const counterpoint::OutputFailure& outputFailure) {
+    return reportFailure(name, outputFailure.text);
+  }
+  return reportFailure(name, text);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,14 +54,11 @@ int main(int argc, char** argv) {
   try {
     return runDialogue(in, out);
   } catch (const RunFailure& failure) {
-    // Everything written so far goes out before the failure line.
-    try {
-      out.flush();
-    } catch (const OutputFailure& outputFailure) {
-      return reportFailure(name, outputFailure.text);
-    }
-    return reportFailure(name, failure.text);
+    return endWithFailure(out, name, failure.text);
   } catch (const OutputFailure& failure) {
     return reportFailure(name, failure.text);
+  } catch (const std::bad_alloc&) {
+    // An input line or a listing too large for the memory there is.
+    return endWithFailure(out, name, "out of memory");
   }
 }

@@ -2,6 +2,7 @@
 // and captures what it writes and how it ends.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@ struct ProgramRun {
   std::string out;
   std::string err;
   int status = -1;  // exit status, or 128 + signal number
+  long peakMemoryKiB = 0;  // the most resident memory the program held, as last seen
+  double seconds = 0;      // from start to end, as the clock on the wall says
 };
 
 struct RunOptions {
@@ -18,6 +21,8 @@ struct RunOptions {
   std::optional<std::string> stdoutPath = std::nullopt;    // standard output to this file instead
   bool closeStdin = false;
   bool closeStdout = false;
+  std::optional<std::string> stdinPath = std::nullopt;  // standard input from this file instead
+  std::optional<size_t> memoryLimit = std::nullopt;     // bytes of address space the program may use
 };
 
 ProgramRun runProgram(const std::string& input, const RunOptions& options = {});

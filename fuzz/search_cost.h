@@ -1,0 +1,22 @@
+// How many alignments the search measures for a melody list, so that a
+// harness can skip inputs whose search would take long.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/types.h"
+#include "core/wrapping.h"
+
+namespace counterpoint::fuzz {
+
+// Start positions run up to the number of notes minus minLength, wrapped
+// like every difference; every pair of starts is tried at 13 intervals.
+inline int64_t alignmentCount(const MelodyList& melodies, int32_t minLength) {
+  int64_t starts = 0;
+  for (const Melody& melody : melodies)
+    starts += std::max<int64_t>(0, int64_t{wrapSub(static_cast<int32_t>(melody.size()), minLength)} + 1);
+  return starts * starts * 13;
+}
+
+}  // namespace counterpoint::fuzz
