@@ -51,6 +51,9 @@ void TwoPartStore::groupStaged() {
     melody.masks[at] = stagedMasks_[k];
   }
   melody.highestSecondMelody = melodyOf(stagedKeys_.back());
+  secondMelodyCount_ = std::max(secondMelodyCount_, melody.highestSecondMelody + 1);
+  startCount_ = std::max(startCount_, highestStart + 1);
+  for (VoiceKey key : stagedKeys_) startCount_ = std::max(startCount_, startOf(key) + 1);
 
   stagedStarts_.clear();
   stagedKeys_.clear();

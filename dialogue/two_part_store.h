@@ -53,6 +53,16 @@ class TwoPartStore {
 
   int32_t firstMelodyCount() const { return static_cast<int32_t>(melodies_.size()); }
 
+  // One past the highest first start of the first melody's groups.
+  int32_t firstStartCount(int32_t firstMelody) const {
+    return static_cast<int32_t>(melodies_[static_cast<size_t>(firstMelody)].groupBegin.size()) - 1;
+  }
+
+  // One past the highest second melody, and one past the highest start of
+  // either voice, over all entries.
+  int32_t secondMelodyCount() const { return secondMelodyCount_; }
+  int32_t startCount() const { return startCount_; }
+
   // The bytes held for the entries and their grouping.
   size_t heldBytes() const;
 
@@ -68,6 +78,7 @@ class TwoPartStore {
   void groupStaged();
 
   std::vector<FirstMelody> melodies_;
+  int32_t secondMelodyCount_ = 0, startCount_ = 0;
   // The entries of the first melody being added, in search order.
   int32_t stagedMelody_ = -1;
   std::vector<int32_t> stagedStarts_;

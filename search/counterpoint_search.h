@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/types.h"
 #include "core/wrapping.h"
@@ -50,10 +51,9 @@ class PairSearch {
   // secondStart, then startInterval. With skipEqualStarts the start pairs
   // with firstStart equal to secondStart are left out.
   template <typename Emit>
-  void run(const Melody& first, const Melody& second, int32_t minLength, bool skipEqualStarts, Emit&& emit) {
-    const VoicePair voices{first, second};
-    const int64_t lastFirst = lastStartPosition(first.size(), minLength);
-    const int64_t lastSecond = lastStartPosition(second.size(), minLength);
+  void run(const VoicePair& voices, int32_t minLength, bool skipEqualStarts, Emit&& emit) {
+    const int64_t lastFirst = lastStartPosition(voices.first.pitches.size(), minLength);
+    const int64_t lastSecond = lastStartPosition(voices.second.pitches.size(), minLength);
     if (lastFirst < 0 || lastSecond < 0) return;
 
     const auto measure = [&](int64_t firstStart, int64_t secondStart) {
@@ -70,9 +70,9 @@ class PairSearch {
           if (!skipEqualStarts || firstStart != secondStart) measure(firstStart, secondStart);
       return;
     }
-    // Bands of first-voice starts keep the grid small; a band at least as
+    // Bands of first-voice starts keep the grid small; a band a few times as
     // high as minLength keeps the sweep's overlap between bands small.
-    const int64_t bandRows = std::max<int64_t>(64, minLength);
+    const int64_t bandRows = std::max<int64_t>(256, int64_t{4} * minLength);
     for (int64_t band = 0; band <= lastFirst; band += bandRows) {
       grid_.reset(band, std::min(bandRows, lastFirst + 1 - band), lastSecond + 1);
       filter_.markSurvivors(voices, minLength, lastSecond, skipEqualStarts, grid_);
@@ -91,7 +91,8 @@ class PairSearch {
 // secondStart, then startInterval.
 template <typename Emit>
 void searchMelodyPair(const Melody& first, const Melody& second, int32_t minLength, Emit&& emit) {
-  PairSearch().run(first, second, minLength, false, emit);
+  const std::vector<int32_t> firstSteps = wrappedSteps(first), secondSteps = wrappedSteps(second);
+  PairSearch().run(VoicePair{{first, firstSteps}, {second, secondSteps}}, minLength, false, emit);
 }
 
 // Calls emit(TwoPartCounterpoint) for every result over all ordered pairs
@@ -99,10 +100,13 @@ void searchMelodyPair(const Melody& first, const Melody& second, int32_t minLeng
 template <typename Emit>
 void findTwoPartCounterpoints(const MelodyList& melodies, int32_t minLength, Emit&& emit) {
   const int32_t count = static_cast<int32_t>(melodies.size());
+  std::vector<std::vector<int32_t>> steps;
+  for (const Melody& melody : melodies) steps.push_back(wrappedSteps(melody));
   PairSearch search;
   for (int32_t firstMelody = 0; firstMelody < count; ++firstMelody)
     for (int32_t secondMelody = 0; secondMelody < count; ++secondMelody)
-      search.run(melodies[firstMelody], melodies[secondMelody], minLength, firstMelody == secondMelody,
+      search.run(VoicePair{{melodies[firstMelody], steps[firstMelody]}, {melodies[secondMelody], steps[secondMelody]}},
+                 minLength, firstMelody == secondMelody,
                  [&](const PairAlignment& a) {
                    emit(TwoPartCounterpoint{firstMelody, secondMelody, a.firstStart, a.secondStart,
                                             a.startInterval, a.length});

@@ -3,6 +3,7 @@
 // answers the step check for many start intervals at once.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -18,9 +19,10 @@ inline constexpr int32_t lowestWindowStart = lowestRuledInterval - (windowWidth 
 inline constexpr uint32_t windowStartCount = highestRuledInterval - lowestWindowStart + 1;
 
 // forbiddenWindowTable[motion + 1][first - lowestWindowStart] has bit k set
-// when the step (motion, first + k) is forbidden.
-inline constexpr std::array<std::array<uint64_t, windowStartCount>, 3> forbiddenWindowTable = [] {
-  std::array<std::array<uint64_t, windowStartCount>, 3> table{};
+// when the step (motion, first + k) is forbidden; the last entry of each
+// motion, for windows that miss the ruled codes, is 0.
+inline constexpr std::array<std::array<uint64_t, windowStartCount + 1>, 3> forbiddenWindowTable = [] {
+  std::array<std::array<uint64_t, windowStartCount + 1>, 3> table{};
   for (MotionCode motion = -1; motion <= 1; ++motion)
     for (uint32_t start = 0; start < windowStartCount; ++start)
       for (int k = 0; k < windowWidth; ++k)
@@ -33,7 +35,7 @@ inline constexpr std::array<std::array<uint64_t, windowStartCount>, 3> forbidden
 // code, and a window that misses the ruled codes forbids nothing.
 inline uint64_t forbiddenWindow(MotionCode motion, IntervalCode first) {
   const uint32_t index = static_cast<uint32_t>(first) - static_cast<uint32_t>(lowestWindowStart);
-  return index < windowStartCount ? forbiddenWindowTable[motion + 1][index] : 0;
+  return forbiddenWindowTable[motion + 1][std::min(index, windowStartCount)];
 }
 
 // The start intervals 1 to 13 as bits 0 to 12.

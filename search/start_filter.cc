@@ -1,6 +1,7 @@
 #include "search/start_filter.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "search/interval_windows.h"
 
@@ -13,6 +14,9 @@ namespace {
 // spread of the offsets.
 constexpr int64_t widestOffsetSpread = windowWidth - 13;
 
+// Windows of at least this many steps are swept by skipping.
+constexpr int64_t longSpan = 16;
+
 }  // namespace
 
 void StartFilter::markSurvivors(const VoicePair& voices, int32_t minLength, int64_t lastSecondStart,
@@ -22,68 +26,103 @@ void StartFilter::markSurvivors(const VoicePair& voices, int32_t minLength, int6
     if (skipEqualStarts && diagonal == 0) continue;
     const int64_t begin = std::max(firstRow, diagonal);
     const int64_t end = std::min(endRow, lastSecondStart + diagonal + 1);
-    // Split the diagonal where the offsets spread too far for one window.
-    int64_t segmentBegin = begin;
-    int32_t low = 0, high = 0;
+    startOffsets_.resize(static_cast<size_t>(end - begin));
+    int32_t low = INT32_MAX, high = INT32_MIN;
     for (int64_t p = begin; p < end; ++p) {
       const int32_t offset = voices.offset(p, p - diagonal);
-      if (p == segmentBegin) {
+      startOffsets_[static_cast<size_t>(p - begin)] = offset;
+      low = std::min(low, offset), high = std::max(high, offset);
+    }
+    if (static_cast<int64_t>(high) - low <= widestOffsetSpread) {
+      markSegment(voices, minLength, diagonal, begin, begin, end, low, high, grid);
+      continue;
+    }
+    // Split the diagonal where the offsets spread too far for one window.
+    int64_t segmentBegin = begin;
+    low = high = startOffsets_[0];
+    for (int64_t p = begin + 1; p < end; ++p) {
+      const int32_t offset = startOffsets_[static_cast<size_t>(p - begin)];
+      const int32_t newLow = std::min(low, offset), newHigh = std::max(high, offset);
+      if (static_cast<int64_t>(newHigh) - newLow > widestOffsetSpread) {
+        markSegment(voices, minLength, diagonal, begin, segmentBegin, p, low, high, grid);
+        segmentBegin = p;
         low = high = offset;
       } else {
-        const int32_t newLow = std::min(low, offset), newHigh = std::max(high, offset);
-        if (static_cast<int64_t>(newHigh) - newLow > widestOffsetSpread) {
-          markSegment(voices, minLength, diagonal, segmentBegin, p, grid);
-          segmentBegin = p;
-          low = high = offset;
-        } else {
-          low = newLow, high = newHigh;
-        }
+        low = newLow, high = newHigh;
       }
     }
-    if (segmentBegin < end) markSegment(voices, minLength, diagonal, segmentBegin, end, grid);
+    markSegment(voices, minLength, diagonal, begin, segmentBegin, end, low, high, grid);
   }
 }
 
-// The starts p in [begin, end) of one diagonal, their offsets within one
-// window. Lane k of a bitmask stands for the code (1 - highest offset) + k
-// taken relative to the offset: the start p with start interval c is lane
-// highest - offset(p) + c - 1 at every later note, and the step into note q
-// is forbidden for the lanes forbiddenWindow(motion, 1 - highest + offset(q)).
-// A start interval survives minLength - 1 steps when its lane is allowed at
-// all of them: a sliding AND over the notes, from block prefixes and
-// suffixes.
-void StartFilter::markSegment(const VoicePair& voices, int32_t minLength, int64_t diagonal, int64_t begin,
-                              int64_t end, StartGrid& grid) {
+// The starts p in [begin, end) of one diagonal, their offsets from lowest
+// to highest, within one window. Lane k of a bitmask stands for the code
+// (1 - highest) + k taken relative to the offset: the start p with start
+// interval c is lane highest - offset(p) + c - 1 at every later note, and
+// the step into note q is forbidden for the lanes
+// forbiddenWindow(motion, 1 - highest + offset(q)). A start interval
+// survives minLength - 1 steps when its lane is allowed at all of them.
+void StartFilter::markSegment(const VoicePair& voices, int32_t minLength, int64_t diagonal,
+                              int64_t diagonalBegin, int64_t begin, int64_t end, int32_t lowest,
+                              int32_t highest, StartGrid& grid) {
   const int64_t starts = end - begin;
   const int64_t span = minLength - 1;  // steps that must pass after the start
-  if (starts * 4 < span) {  // too few starts to pay for the sweep: measure each
+  if (starts * 4 < span) {  // too few starts to pay for a sweep: measure each
     for (int64_t p = begin; p < end; ++p) grid.mark(p, p - diagonal);
     return;
   }
-  int32_t highest = voices.offset(begin, begin - diagonal);
-  for (int64_t p = begin + 1; p < end; ++p) highest = std::max(highest, voices.offset(p, p - diagonal));
   const int32_t windowBase = wrapSub(1, highest);
+  const int64_t firstNote = begin + 1, secondNote = begin + 1 - diagonal;
+  // The lanes allowed at note begin + 1 + x.
+  const auto allowedAt = [&](int64_t x) {
+    return ~forbiddenWindow(voices.motionInto(firstNote + x, secondNote + x),
+                            wrapAdd(windowBase, voices.offset(firstNote + x, secondNote + x)));
+  };
+  const int32_t* offsets = startOffsets_.data() + (begin - diagonalBegin);
+  const auto markIfPassing = [&](int64_t s, uint64_t passing) {
+    const int64_t lane = static_cast<int64_t>(highest) - offsets[s];
+    if ((passing >> lane) & startIntervalsAllowedAtTheStart) grid.mark(begin + s, begin + s - diagonal);
+  };
 
-  // Note q = begin + 1 + x for x in [0, notes).
-  const int64_t notes = starts + span - 1;
+  int64_t s = 0;
+  if (span >= longSpan) {
+    // Long windows: AND the notes of a window from its end backwards; once
+    // no lane of the segment is left, every start up to that note is ruled
+    // out at once. Until a window passes whole, then the sweep below.
+    const int64_t usedLanes = static_cast<int64_t>(highest) - lowest + 13;
+    const uint64_t segmentLanes = usedLanes >= 64 ? ~uint64_t{0} : (uint64_t{1} << usedLanes) - 1;
+    while (s < starts) {
+      uint64_t passing = segmentLanes;
+      int64_t x = s + span - 1;
+      for (; x >= s && passing != 0; --x) passing &= allowedAt(x);
+      if (passing == 0) {
+        s = x + 2;
+        continue;
+      }
+      markIfPassing(s, passing);
+      ++s;
+      break;
+    }
+    if (s >= starts) return;
+  }
+
+  // A sliding AND over the notes of starts s on, from prefixes and
+  // suffixes of blocks of span notes.
+  const int64_t notes = starts - s + span - 1;
   prefix_.resize(static_cast<size_t>(notes));
   suffix_.resize(static_cast<size_t>(notes));
-  for (int64_t x = 0; x < notes; ++x) {
-    const int64_t q = begin + 1 + x, r = q - diagonal;
-    const uint64_t allowed =
-        ~forbiddenWindow(voices.motionInto(q, r), wrapAdd(windowBase, voices.offset(q, r)));
-    prefix_[x] = x % span == 0 ? allowed : prefix_[x - 1] & allowed;
-    suffix_[x] = allowed;
+  for (int64_t blockBegin = 0; blockBegin < notes; blockBegin += span) {
+    const int64_t blockEnd = std::min(blockBegin + span, notes);
+    uint64_t running = ~uint64_t{0};
+    for (int64_t x = blockBegin; x < blockEnd; ++x) {
+      const uint64_t allowed = allowedAt(s + x);
+      running &= allowed;
+      prefix_[x] = running;
+      suffix_[x] = allowed;
+    }
+    for (int64_t x = blockEnd - 2; x >= blockBegin; --x) suffix_[x] &= suffix_[x + 1];
   }
-  for (int64_t x = notes - 2; x >= 0; --x)
-    if ((x + 1) % span != 0) suffix_[x] &= suffix_[x + 1];
-
-  for (int64_t s = 0; s < starts; ++s) {
-    const int64_t p = begin + s;
-    const uint64_t passing = suffix_[s] & prefix_[s + span - 1];
-    const int64_t lane = static_cast<int64_t>(highest) - voices.offset(p, p - diagonal);
-    if ((passing >> lane) & startIntervalsAllowedAtTheStart) grid.mark(p, p - diagonal);
-  }
+  for (int64_t t = 0; t < starts - s; ++t) markIfPassing(s + t, suffix_[t] & prefix_[t + span - 1]);
 }
 
 }  // namespace counterpoint

@@ -22,9 +22,10 @@ class StartFilter {
                      StartGrid& grid);
 
  private:
-  void markSegment(const VoicePair& voices, int32_t minLength, int64_t diagonal, int64_t begin, int64_t end,
-                   StartGrid& grid);
+  void markSegment(const VoicePair& voices, int32_t minLength, int64_t diagonal, int64_t diagonalBegin,
+                   int64_t begin, int64_t end, int32_t lowest, int32_t highest, StartGrid& grid);
 
+  std::vector<int32_t> startOffsets_;  // of the diagonal's starts, from diagonalBegin on
   std::vector<uint64_t> prefix_, suffix_;
 };
 

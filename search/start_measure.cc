@@ -8,8 +8,8 @@
 namespace counterpoint {
 
 std::array<int32_t, 13> measureStartPair(const VoicePair& voices, int64_t firstStart, int64_t secondStart) {
-  const int64_t firstRest = static_cast<int64_t>(voices.first.size()) - firstStart;
-  const int64_t secondRest = static_cast<int64_t>(voices.second.size()) - secondStart;
+  const int64_t firstRest = voices.firstSize() - firstStart;
+  const int64_t secondRest = voices.secondSize() - secondStart;
   const int64_t n = std::max<int64_t>(0, std::min(firstRest, secondRest));
 
   std::array<int32_t, 13> lengths{};

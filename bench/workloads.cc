@@ -1,0 +1,84 @@
+#include "workloads.h"
+
+#include <array>
+#include <random>
+
+#include "core/types.h"
+
+namespace counterpoint::bench {
+
+namespace {
+
+// A diatonic random walk over about two octaves of a major scale: mostly
+// steps, now and then a third or a leap of a fourth or fifth, a repeated
+// note once in a while.
+Melody tonalMelody(std::mt19937& rng, int notes) {
+  constexpr std::array<int, 7> majorScale = {0, 2, 4, 5, 7, 9, 11};
+  constexpr int lowestDegree = 0, highestDegree = 15;
+  std::discrete_distribution<int> moveKind({70, 15, 5, 10});  // step, third, fourth or fifth, repeat
+  std::bernoulli_distribution upwards(0.5);
+  Melody melody;
+  int degree = std::uniform_int_distribution<int>(4, 11)(rng);
+  for (int k = 0; k < notes; ++k) {
+    melody.push_back(48 + 12 * (degree / 7) + majorScale[degree % 7]);
+    const int size = std::array<int, 4>{1, 2, 4, 0}[moveKind(rng)];
+    int next = upwards(rng) ? degree + size : degree - size;
+    if (next < lowestDegree || next > highestDegree) next = 2 * degree - next;  // turn back at the edges
+    degree = next;
+  }
+  return melody;
+}
+
+Melody transposed(const Melody& melody, Pitch by) {
+  Melody result;
+  for (Pitch p : melody) result.push_back(p + by);
+  return result;
+}
+
+std::string inputLines(const MelodyList& melodies, int minLength) {
+  std::string text = "[";
+  for (size_t m = 0; m < melodies.size(); ++m) {
+    text += m == 0 ? "[" : ",[";
+    for (size_t k = 0; k < melodies[m].size(); ++k) {
+      if (k > 0) text += ',';
+      text += std::to_string(melodies[m][k]);
+    }
+    text += ']';
+  }
+  return text + "]\n" + std::to_string(minLength) + "\nx\n";
+}
+
+MelodyList tonalMelodies(std::mt19937& rng, int count, int notes) {
+  MelodyList melodies;
+  for (int m = 0; m < count; ++m) melodies.push_back(tonalMelody(rng, notes));
+  return melodies;
+}
+
+}  // namespace
+
+std::vector<Workload> workloads() {
+  return {
+      {"collection", "60 tonal melodies of 48 notes, minimum length 10: the assembly dominates"},
+      {"search", "200 tonal melodies of 48 notes, minimum length 16: the pair search dominates"},
+      {"dense", "100 tonal melodies of 64 notes, minimum length 12: many records in both listings"},
+      {"long-runs", "a 1,500-note melody, its copies a major third and a major sixth higher and an "
+                    "unrelated one, minimum length 400"},
+      {"huge", "200 tonal melodies of 128 notes, minimum length 12: over 10,000,000 two-part records "
+               "held for the assembly"},
+  };
+}
+
+std::string workloadInput(const std::string& name, uint32_t seed) {
+  std::mt19937 rng(seed);
+  if (name == "collection") return inputLines(tonalMelodies(rng, 60, 48), 10);
+  if (name == "search") return inputLines(tonalMelodies(rng, 200, 48), 16);
+  if (name == "dense") return inputLines(tonalMelodies(rng, 100, 64), 12);
+  if (name == "long-runs") {
+    const Melody melody = tonalMelody(rng, 1500);
+    return inputLines({melody, transposed(melody, 4), transposed(melody, 9), tonalMelody(rng, 1500)}, 400);
+  }
+  if (name == "huge") return inputLines(tonalMelodies(rng, 200, 128), 12);
+  return {};
+}
+
+}  // namespace counterpoint::bench
