@@ -34,12 +34,9 @@ void ConsoleOutput::flush() {
   used_ = 0;
 }
 
-char* ConsoleOutput::reserve(size_t n) {
-  if (buffer_.size() - used_ < n) {
-    flush();
-    if (buffer_.size() < n) buffer_.resize(n);
-  }
-  return buffer_.data() + used_;
+void ConsoleOutput::makeRoom(size_t n) {
+  flush();
+  if (buffer_.size() < n) buffer_.resize(n);
 }
 
 void ConsoleOutput::write(std::string_view text) {

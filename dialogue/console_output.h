@@ -19,10 +19,15 @@ class ConsoleOutput {
 
   // Room for at least n characters; commit(end) keeps what was written
   // there up to end.
-  char* reserve(size_t n);
+  char* reserve(size_t n) {
+    if (buffer_.size() - used_ < n) makeRoom(n);
+    return buffer_.data() + used_;
+  }
   void commit(char* end) { used_ = static_cast<size_t>(end - buffer_.data()); }
 
  private:
+  void makeRoom(size_t n);  // flushes, and grows the buffer if n needs it
+
   int fd_;
   bool lineBuffered_;
   std::vector<char> buffer_;

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <tuple>
 
@@ -19,6 +20,43 @@ namespace counterpoint {
 template <size_t N>
 inline constexpr size_t maxRecordText = 2 + N * 11 + (N - 1);
 
+// Writes the decimal form of value at out, a "-" first when negative, and
+// returns the end. Small numbers, the most common in a listing, take one
+// or two table lookups.
+inline char* formatInteger(char* out, int32_t value) {
+  static constexpr char digitPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  uint32_t magnitude = static_cast<uint32_t>(value);
+  if (value < 0) {
+    *out++ = '-';
+    magnitude = 0u - magnitude;
+  }
+  if (magnitude < 10) {
+    *out = static_cast<char>('0' + magnitude);
+    return out + 1;
+  }
+  if (magnitude < 100) {
+    std::memcpy(out, digitPairs + 2 * magnitude, 2);
+    return out + 2;
+  }
+  if (magnitude >= 100000) return std::to_chars(out, out + 10, magnitude).ptr;
+  const int digits = magnitude < 1000 ? 3 : magnitude < 10000 ? 4 : 5;
+  char* end = out + digits;
+  char* at = end;
+  for (; magnitude >= 100; magnitude /= 100) {
+    at -= 2;
+    std::memcpy(at, digitPairs + 2 * (magnitude % 100), 2);
+  }
+  if (magnitude >= 10) {
+    std::memcpy(at - 2, digitPairs + 2 * magnitude, 2);
+  } else {
+    at[-1] = static_cast<char>('0' + magnitude);
+  }
+  return end;
+}
+
 // Writes "(f1,f2,...)" at out, which has room for maxRecordText<N>
 // characters, and returns the end of what was written.
 template <size_t N>
@@ -26,7 +64,7 @@ char* formatRecord(char* out, const std::array<int32_t, N>& fields) {
   *out++ = '(';
   for (size_t i = 0; i < N; ++i) {
     if (i > 0) *out++ = ',';
-    out = std::to_chars(out, out + 11, fields[i]).ptr;
+    out = formatInteger(out, fields[i]);
   }
   *out++ = ')';
   return out;
