@@ -97,17 +97,22 @@ class GroupTable {
 
 }  // namespace assembly_detail
 
+// How the inner start pairs of an outer one are found: by the table when it
+// is affordable (the program's choice), or always one way (for tests).
+enum class GroupLookup { cheapest, byTable, byMerge };
+
 // Calls emit(ThreePartCounterpoint) for each outer record x and inner
 // record y of the stored results, in that order, that share first melody
 // and first start and whose upper voices form a stored pair.
 template <typename Emit>
-void assembleThreePart(const TwoPartStore& store, Emit&& emit) {
+void assembleThreePart(const TwoPartStore& store, Emit&& emit, GroupLookup lookup = GroupLookup::cheapest) {
   using namespace assembly_detail;
   std::vector<Match> matches;
   GroupTable table;
   for (int32_t first = 0; first < store.firstMelodyCount(); ++first) {
     if (store.firstStartCount(first) <= 0) continue;
-    const bool tabled = GroupTable::affordable(store, first);
+    const bool tabled = lookup == GroupLookup::cheapest ? GroupTable::affordable(store, first)
+                                                        : lookup == GroupLookup::byTable;
     if (tabled) table.fill(store, first);
     store.forEachInSearchOrder(first, [&](int32_t second, int32_t firstStart, size_t outer) {
       const VoiceGroup inner = store.group(first, firstStart);

@@ -2,8 +2,10 @@
 // record for record and in order, on seeded random melody lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
+#include "as_written.h"
 #include "dialogue/three_part_assembly.h"
 #include "search/counterpoint_search.h"
 #include "straightforward.h"
@@ -50,6 +52,127 @@ TEST(Agreement, SearchAndAssemblyMatchTheStraightforwardVersions) {
     ASSERT_EQ(assembled, oracle::assembleThreePart(expected)) << "round " << round;
   }
   EXPECT_GT(assemblies, 300);
+}
+
+std::vector<TwoPartCounterpoint> fastSearch(const MelodyList& melodies, int32_t minLength) {
+  std::vector<TwoPartCounterpoint> found;
+  findTwoPartCounterpoints(melodies, minLength, [&](const TwoPartCounterpoint& r) { found.push_back(r); });
+  return found;
+}
+
+std::vector<ThreePartCounterpoint> fastAssembly(const std::vector<TwoPartCounterpoint>& records,
+                                                GroupLookup lookup) {
+  TwoPartStore store;
+  for (const TwoPartCounterpoint& record : records) store.add(record);
+  store.finish();
+  std::vector<ThreePartCounterpoint> assembled;
+  assembleThreePart(store, [&](const ThreePartCounterpoint& r) { assembled.push_back(r); }, lookup);
+  return assembled;
+}
+
+// A diatonic walk, mostly steps: long admissible passages against its own
+// transposed copies.
+Melody tonalWalk(std::mt19937& rng, int notes, Pitch base) {
+  static constexpr int scale[] = {0, 2, 4, 5, 7, 9, 11};
+  std::uniform_int_distribution<int> move(-2, 2);
+  Melody melody;
+  int degree = 7;
+  for (int k = 0; k < notes; ++k) {
+    melody.push_back(wrapAdd(base, 12 * (degree / 7) + scale[degree % 7]));
+    degree = std::clamp(degree + move(rng), 0, 20);
+  }
+  return melody;
+}
+
+Melody transposed(const Melody& melody, int32_t by) {
+  Melody copy;
+  for (Pitch p : melody) copy.push_back(wrapAdd(p, by));
+  return copy;
+}
+
+// Near either end of the 32-bit range, so that steps and offsets wrap.
+MelodyList extremeMelodies(std::mt19937& rng) {
+  std::uniform_int_distribution<int> count(1, 3), notes(1, 9), step(-3, 3), end(0, 1);
+  MelodyList melodies(count(rng));
+  for (Melody& melody : melodies) {
+    Pitch pitch = end(rng) ? INT32_MAX - 2 : INT32_MIN + 2;
+    for (int k = notes(rng); k > 0; --k) {
+      melody.push_back(pitch);
+      pitch = wrapAdd(pitch, step(rng));
+    }
+  }
+  return melodies;
+}
+
+// Empty melodies and melodies of one note among short ones.
+MelodyList tinyMelodies(std::mt19937& rng) {
+  std::uniform_int_distribution<int> count(1, 5), notes(0, 2), pitch(50, 70);
+  MelodyList melodies(count(rng));
+  for (Melody& melody : melodies)
+    for (int k = notes(rng); k > 0; --k) melody.push_back(pitch(rng));
+  return melodies;
+}
+
+// A melody, identical and transposed copies of it (by any amount, wrapping
+// included) and an unrelated one.
+MelodyList copiedMelodies(std::mt19937& rng, int notes) {
+  const Melody melody = tonalWalk(rng, notes, 60);
+  std::uniform_int_distribution<int> interval(-12, 12);
+  return {melody, transposed(melody, interval(rng)), melody, transposed(melody, INT32_MIN + 7),
+          tonalWalk(rng, notes, 55)};
+}
+
+// Every shape against the straightforward versions, record for record and
+// in order; the assembly with both ways of finding the inner start pairs.
+TEST(Agreement, ShapesMatchTheStraightforwardVersions) {
+  std::mt19937 rng(4);
+  std::uniform_int_distribution<int32_t> minLength(-2, 6);
+  std::uniform_int_distribution<int> shape(0, 3);
+  for (int round = 0; round < 300; ++round) {
+    const int32_t length = minLength(rng);
+    const int kind = shape(rng);
+    const MelodyList melodies = kind == 0   ? extremeMelodies(rng)
+                                : kind == 1 ? tinyMelodies(rng)
+                                : kind == 2 ? copiedMelodies(rng, length > 0 ? 10 : 3)
+                                            : randomMelodies(rng, 3, length > 0 ? 10 : 3);
+    const std::vector<TwoPartCounterpoint> expected = oracle::findTwoPartCounterpoints(melodies, length);
+    ASSERT_EQ(fastSearch(melodies, length), expected) << "round " << round;
+    if (expected.size() > 1500) continue;  // the scanning assembly is cubic
+    const std::vector<ThreePartCounterpoint> assembled = oracle::assembleThreePart(expected);
+    ASSERT_EQ(fastAssembly(expected, GroupLookup::byTable), assembled) << "round " << round;
+    ASSERT_EQ(fastAssembly(expected, GroupLookup::byMerge), assembled) << "round " << round;
+  }
+}
+
+// Longer melodies and minimum lengths: the sweeps that skip along long
+// windows, split diagonals whose offsets spread wide and work in bands of
+// first starts. Checked against the search that measures every alignment
+// step by step, itself checked against the straightforward one above.
+TEST(Agreement, LongPassagesMatchTheStepByStepSearch) {
+  std::mt19937 rng(5);
+  struct Case {
+    int notes;
+    int32_t minLength;
+  };
+  const Case cases[] = {{40, 17}, {40, 24}, {60, 30}, {48, 2}, {48, 9}, {290, 20}};
+  for (const Case& c : cases) {
+    MelodyList melodies = copiedMelodies(rng, c.notes);
+    // Leaps of more than four octaves spread the offsets along a diagonal.
+    Melody leaping = tonalWalk(rng, c.notes, 0);
+    for (size_t k = 3; k < leaping.size(); k += 7) leaping[k] += k % 2 ? 60 : -60;
+    melodies.push_back(leaping);
+    melodies.push_back(transposed(leaping, 5));
+
+    std::vector<TwoPartCounterpoint> expected;
+    oracle::findTwoPartCounterpointsAsWritten(melodies, c.minLength,
+                                              [&](const TwoPartCounterpoint& r) { expected.push_back(r); });
+    ASSERT_EQ(fastSearch(melodies, c.minLength), expected) << c.notes << " notes, minLength " << c.minLength;
+    if (expected.size() > 20000) continue;  // the hash-set assembly is quadratic
+    std::vector<ThreePartCounterpoint> assembled;
+    oracle::assembleThreePartWithKeySet(expected, [&](const ThreePartCounterpoint& r) { assembled.push_back(r); });
+    EXPECT_EQ(fastAssembly(expected, GroupLookup::byTable), assembled) << c.notes << " notes";
+    EXPECT_EQ(fastAssembly(expected, GroupLookup::byMerge), assembled) << c.notes << " notes";
+  }
 }
 
 }  // namespace
