@@ -18,16 +18,16 @@ inline constexpr int windowWidth = 64;
 inline constexpr int32_t lowestWindowStart = lowestRuledInterval - (windowWidth - 1);
 inline constexpr uint32_t windowStartCount = highestRuledInterval - lowestWindowStart + 1;
 
-// forbiddenWindowTable[motion + 1][first - lowestWindowStart] has bit k set
-// when the step (motion, first + k) is forbidden; the last entry of each
-// motion, for windows that miss the ruled codes, is 0.
-inline constexpr std::array<std::array<uint64_t, windowStartCount + 1>, 3> forbiddenWindowTable = [] {
-  std::array<std::array<uint64_t, windowStartCount + 1>, 3> table{};
+// forbiddenWindowTable[first - lowestWindowStart][motion + 1] has bit k set
+// when the step (motion, first + k) is forbidden; the last row, for windows
+// that miss the ruled codes, is 0.
+inline constexpr std::array<std::array<uint64_t, 4>, windowStartCount + 1> forbiddenWindowTable = [] {
+  std::array<std::array<uint64_t, 4>, windowStartCount + 1> table{};
   for (MotionCode motion = -1; motion <= 1; ++motion)
     for (uint32_t start = 0; start < windowStartCount; ++start)
       for (int k = 0; k < windowWidth; ++k)
         if (isForbiddenStep({motion, lowestWindowStart + static_cast<int32_t>(start) + k}))
-          table[motion + 1][start] |= uint64_t{1} << k;
+          table[start][motion + 1] |= uint64_t{1} << k;
   return table;
 }();
 
@@ -35,7 +35,7 @@ inline constexpr std::array<std::array<uint64_t, windowStartCount + 1>, 3> forbi
 // code, and a window that misses the ruled codes forbids nothing.
 inline uint64_t forbiddenWindow(MotionCode motion, IntervalCode first) {
   const uint32_t index = static_cast<uint32_t>(first) - static_cast<uint32_t>(lowestWindowStart);
-  return forbiddenWindowTable[motion + 1][std::min(index, windowStartCount)];
+  return forbiddenWindowTable[std::min(index, windowStartCount)][motion + 1];
 }
 
 // The start intervals 1 to 13 as bits 0 to 12.
@@ -43,6 +43,6 @@ inline constexpr uint32_t allStartIntervals = (1u << 13) - 1;
 
 // The start intervals whose first step, (0, code), passes.
 inline constexpr uint32_t startIntervalsAllowedAtTheStart =
-    ~static_cast<uint32_t>(forbiddenWindowTable[1][1 - lowestWindowStart]) & allStartIntervals;
+    ~static_cast<uint32_t>(forbiddenWindowTable[1 - lowestWindowStart][1]) & allStartIntervals;
 
 }  // namespace counterpoint

@@ -22,11 +22,17 @@ constexpr int64_t longSpan = 16;
 void StartFilter::markSurvivors(const VoicePair& voices, int32_t minLength, int64_t lastSecondStart,
                                 bool skipEqualStarts, StartGrid& grid) {
   const int64_t firstRow = grid.firstRow(), endRow = grid.endRow();
+  // Room for the longest diagonal of the band, once.
+  const size_t longest = static_cast<size_t>(std::min(endRow - firstRow, lastSecondStart + 1));
+  if (startOffsets_.size() < longest) startOffsets_.resize(longest);
+  if (prefix_.size() < longest + static_cast<size_t>(minLength)) {
+    prefix_.resize(longest + static_cast<size_t>(minLength));
+    suffix_.resize(longest + static_cast<size_t>(minLength));
+  }
   for (int64_t diagonal = firstRow - lastSecondStart; diagonal < endRow; ++diagonal) {
     if (skipEqualStarts && diagonal == 0) continue;
     const int64_t begin = std::max(firstRow, diagonal);
     const int64_t end = std::min(endRow, lastSecondStart + diagonal + 1);
-    startOffsets_.resize(static_cast<size_t>(end - begin));
     int32_t low = INT32_MAX, high = INT32_MIN;
     for (int64_t p = begin; p < end; ++p) {
       const int32_t offset = voices.offset(p, p - diagonal);
@@ -73,10 +79,15 @@ void StartFilter::markSegment(const VoicePair& voices, int32_t minLength, int64_
   }
   const int32_t windowBase = wrapSub(1, highest);
   const int64_t firstNote = begin + 1, secondNote = begin + 1 - diagonal;
+  const Pitch* const firstPitches = voices.first.pitches.data() + firstNote;
+  const Pitch* const secondPitches = voices.second.pitches.data() + secondNote;
+  const int32_t* const firstSteps = voices.first.steps.data() + firstNote;
+  const int32_t* const secondSteps = voices.second.steps.data() + secondNote;
   // The lanes allowed at note begin + 1 + x.
-  const auto allowedAt = [&](int64_t x) {
-    return ~forbiddenWindow(voices.motionInto(firstNote + x, secondNote + x),
-                            wrapAdd(windowBase, voices.offset(firstNote + x, secondNote + x)));
+  const auto allowedAt = [=](int64_t x) {
+    const int32_t product = wrapMul(firstSteps[x], secondSteps[x]);
+    const MotionCode motion = (product > 0) - (product < 0);
+    return ~forbiddenWindow(motion, wrapAdd(windowBase, wrapSub(secondPitches[x], firstPitches[x])));
   };
   const int32_t* offsets = startOffsets_.data() + (begin - diagonalBegin);
   const auto markIfPassing = [&](int64_t s, uint64_t passing) {
@@ -109,20 +120,20 @@ void StartFilter::markSegment(const VoicePair& voices, int32_t minLength, int64_
   // A sliding AND over the notes of starts s on, from prefixes and
   // suffixes of blocks of span notes.
   const int64_t notes = starts - s + span - 1;
-  prefix_.resize(static_cast<size_t>(notes));
-  suffix_.resize(static_cast<size_t>(notes));
+  uint64_t* const prefix = prefix_.data();
+  uint64_t* const suffix = suffix_.data();
   for (int64_t blockBegin = 0; blockBegin < notes; blockBegin += span) {
     const int64_t blockEnd = std::min(blockBegin + span, notes);
     uint64_t running = ~uint64_t{0};
     for (int64_t x = blockBegin; x < blockEnd; ++x) {
       const uint64_t allowed = allowedAt(s + x);
       running &= allowed;
-      prefix_[x] = running;
-      suffix_[x] = allowed;
+      prefix[x] = running;
+      suffix[x] = allowed;
     }
-    for (int64_t x = blockEnd - 2; x >= blockBegin; --x) suffix_[x] &= suffix_[x + 1];
+    for (int64_t x = blockEnd - 2; x >= blockBegin; --x) suffix[x] &= suffix[x + 1];
   }
-  for (int64_t t = 0; t < starts - s; ++t) markIfPassing(s + t, suffix_[t] & prefix_[t + span - 1]);
+  for (int64_t t = 0; t < starts - s; ++t) markIfPassing(s + t, suffix[t] & prefix[t + span - 1]);
 }
 
 }  // namespace counterpoint
