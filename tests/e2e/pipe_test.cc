@@ -136,7 +136,6 @@ TEST(Pipes, NonBlockingInputIsWaitedFor) {
 }
 
 TEST(Pipes, NonBlockingOutputIsWaitedFor) {
-  GTEST_SKIP() << "known fault: the output writer gives up on a full non-blocking pipe instead of waiting";
   Pipe in, out;
   ::fcntl(out.write, F_SETFL, ::fcntl(out.write, F_GETFL) | O_NONBLOCK);
   const pid_t pid = startProgram({.in = in.read, .out = out.write});
