@@ -33,9 +33,11 @@ Ending runOnPipes(const std::string& input) {
   const pid_t pid = startProgram({.in = in.read, .out = out.write, .err = out.write});
   in.closeRead();
   out.closeWrite();
+  ::signal(SIGPIPE, SIG_IGN);  // input the program leaves unread is no fault of this test
   std::thread feeder([&] {
     for (size_t at = 0; at < input.size(); at += 7) {
-      writeAll(in.write, input.substr(at, 7));
+      const std::string piece = input.substr(at, 7);
+      if (::write(in.write, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) break;
       std::this_thread::sleep_for(1ms);
     }
     in.closeWrite();
