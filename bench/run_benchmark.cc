@@ -5,8 +5,9 @@
 //
 //   run_benchmark [--runs N] [--seed S] [--baseline-limit SECONDS] [WORKLOAD...]
 //
-// A baseline run that takes longer than the limit is stopped; its time then
-// stands as a lower bound ("> ..."), and the workload is not run again.
+// A straightforward run that takes longer than the limit (and than 25 times
+// the program's median) is stopped; its time then stands as a lower bound
+// ("> ..."), and the workload is not run again.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -185,8 +186,9 @@ int main(int argc, char** argv) {
     std::vector<double> baselineTimes;
     long baselinePeak = 0;
     bool stopped = false;
+    const double limit = std::max(baselineLimit, 25 * programMedian);
     for (int r = 0; r < runs && !stopped; ++r) {
-      const Run run = runOnce(COUNTERPOINT_BASELINE, inputPath, baselineLimit, false);
+      const Run run = runOnce(COUNTERPOINT_BASELINE, inputPath, limit, false);
       baselineTimes.push_back(run.seconds);
       baselinePeak = std::max(baselinePeak, run.peakKilobytes);
       stopped = run.stopped;
@@ -209,7 +211,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (stopped)
       notes.push_back(workload.name + ": the straightforward build was stopped after " +
-                      std::to_string(static_cast<int>(baselineLimit)) + " s, once; its time and peak are lower bounds");
+                      std::to_string(static_cast<int>(limit)) + " s, once; its time and peak are lower bounds");
     if (records[0] > 0) {
       char line[256];
       std::snprintf(line, sizeof line,
