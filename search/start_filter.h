@@ -14,10 +14,11 @@ namespace counterpoint {
 class StartFilter {
  public:
   // Marks in grid every start pair of its rows, against second-voice starts
-  // 0 to lastSecondStart, at which some start interval passes its first
-  // minLength steps (minLength at least 2, all starts at least minLength
-  // notes before the ends). May mark more; never fewer. With skipEqualStarts
-  // the pairs of equal starts are left out.
+  // 0 to lastSecondStart, at which some start interval reaches minLength:
+  // passes its first step and the minLength - 1 steps after it (minLength
+  // at least 2, all starts at least minLength notes before the ends). May
+  // mark more; never fewer. With skipEqualStarts the pairs of equal starts
+  // are left out.
   void markSurvivors(const VoicePair& voices, int32_t minLength, int64_t lastSecondStart, bool skipEqualStarts,
                      StartGrid& grid);
 

@@ -24,10 +24,6 @@ class StartGrid {
     words_[index(firstStart, secondStart)] |= uint64_t{1} << (secondStart % 64);
   }
 
-  void markRow(int64_t firstStart, int64_t columns) {
-    for (int64_t secondStart = 0; secondStart < columns; ++secondStart) mark(firstStart, secondStart);
-  }
-
   int64_t firstRow() const { return firstRow_; }
   int64_t endRow() const { return firstRow_ + rows_; }
 
