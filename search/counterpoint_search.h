@@ -99,12 +99,16 @@ void searchMelodyPair(const Melody& first, const Melody& second, int32_t minLeng
 // of melodies, a melody paired with itself only at different starts.
 template <typename Emit>
 void findTwoPartCounterpoints(const MelodyList& melodies, int32_t minLength, Emit&& emit) {
-  const int32_t count = static_cast<int32_t>(melodies.size());
-  std::vector<std::vector<int32_t>> steps;
-  for (const Melody& melody : melodies) steps.push_back(wrappedSteps(melody));
+  // Only melodies with at least one start position take part, so a long
+  // list of melodies shorter than minLength costs no pairing at all.
+  std::vector<int32_t> searched;
+  for (std::size_t m = 0; m < melodies.size(); ++m)
+    if (lastStartPosition(melodies[m].size(), minLength) >= 0) searched.push_back(static_cast<int32_t>(m));
+  std::vector<std::vector<int32_t>> steps(melodies.size());
+  for (int32_t m : searched) steps[m] = wrappedSteps(melodies[m]);
   PairSearch search;
-  for (int32_t firstMelody = 0; firstMelody < count; ++firstMelody)
-    for (int32_t secondMelody = 0; secondMelody < count; ++secondMelody)
+  for (int32_t firstMelody : searched)
+    for (int32_t secondMelody : searched)
       search.run(VoicePair{{melodies[firstMelody], steps[firstMelody]}, {melodies[secondMelody], steps[secondMelody]}},
                  minLength, firstMelody == secondMelody,
                  [&](const PairAlignment& a) {

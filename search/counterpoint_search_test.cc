@@ -60,5 +60,19 @@ TEST(FindTwoPartCounterpoints, StartBoundWrapsTo32Bits) {
   EXPECT_EQ(search({{1, 2}, {}}, INT32_MAX), Records{});
 }
 
+// Melodies too short for minLength are never paired: a list of a hundred
+// thousand of them is answered at once, not after ten thousand million pairs.
+TEST(FindTwoPartCounterpoints, ShortMelodiesArePassedOverWithoutPairing) {
+  MelodyList melodies(100'000, Melody{1});
+  melodies[70'000] = {0, 2, 4};
+  melodies[90'000] = {4, 5, 7};
+  Records results;
+  findTwoPartCounterpoints(melodies, 3, [&](const TwoPartCounterpoint& r) { results.push_back(r); });
+  EXPECT_EQ(results, (Records{{70'000, 90'000, 0, 0, 5, 3}, {70'000, 90'000, 0, 0, 6, 3},
+                              {70'000, 90'000, 0, 0, 10, 3}, {90'000, 70'000, 0, 0, 4, 3},
+                              {90'000, 70'000, 0, 0, 5, 3}, {90'000, 70'000, 0, 0, 8, 3},
+                              {90'000, 70'000, 0, 0, 9, 3}}));
+}
+
 }  // namespace
 }  // namespace counterpoint
