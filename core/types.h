@@ -17,6 +17,11 @@ using MelodyList = std::vector<Melody>;
 // 8 = fifth, 13 = octave); 0 and below put the second voice under the first.
 using IntervalCode = int32_t;
 
+// A passage starts with its second voice from unison (1) up to the octave
+// (highestStartInterval) above its first voice.
+inline constexpr IntervalCode lowestStartInterval = 1;
+inline constexpr IntervalCode highestStartInterval = 13;
+
 // The sign of the product of the two voices' melodic steps into a
 // simultaneity: +1 similar, -1 contrary, 0 when a voice keeps its pitch.
 using MotionCode = int32_t;

@@ -24,8 +24,6 @@
 
 namespace counterpoint {
 
-inline constexpr IntervalCode highestStartInterval = 13;
-
 // One result of the search of one ordered pair of melodies.
 struct PairAlignment {
   int32_t firstStart;
