@@ -6,7 +6,9 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "dialogue/arguments.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/failure.h"
 
@@ -21,16 +23,30 @@ std::string programName(int argc, char** argv) {
   return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
-int reportFailure(const std::string& name, const std::string& text) {
-  const std::string line = name + ": " + text + "\n";
+// Writes all of text to fd; false if it cannot.
+bool writeAll(int fd, const std::string& text) {
   size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
+  return true;
+}
+
+int reportFailure(const std::string& name, const std::string& text) {
+  writeAll(STDERR_FILENO, name + ": " + text + "\n");
   return 1;
+}
+
+// --help, --version, or a refusal of what the program does not take.
+int answerCommandLine(const std::string& name, int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const counterpoint::ArgumentsAnswer answer = counterpoint::answerArguments(arguments);
+  if (answer.status != 0) return reportFailure(name, answer.err);
+  if (!writeAll(STDOUT_FILENO, answer.out)) return reportFailure(name, "cannot write standard output");
+  return 0;
 }
 
 // Everything written so far goes out before the failure line; if it cannot,
@@ -49,6 +65,7 @@ int endWithFailure(counterpoint::ConsoleOutput& out, const std::string& name, co
 int main(int argc, char** argv) {
   using namespace counterpoint;
   const std::string name = programName(argc, argv);
+  if (argc > 1) return answerCommandLine(name, argc, argv);
   ConsoleInput in(STDIN_FILENO);
   ConsoleOutput out(STDOUT_FILENO, ::isatty(STDOUT_FILENO) == 1);
   try {
