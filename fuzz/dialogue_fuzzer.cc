@@ -27,7 +27,7 @@
 #include "notation/reader.h"
 #include "property.h"
 #include "search_cost.h"
-#include "straightforward.h"
+#include "support/straightforward.h"
 
 namespace counterpoint::fuzz {
 namespace {

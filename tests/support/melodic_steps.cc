@@ -1,4 +1,4 @@
-#include "search/melodic_steps.h"
+#include "support/melodic_steps.h"
 
 #include <algorithm>
 

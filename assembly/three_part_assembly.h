@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "core/types.h"
-#include "dialogue/group_matching.h"
-#include "dialogue/two_part_store.h"
+#include "assembly/group_matching.h"
+#include "assembly/two_part_store.h"
 
 namespace counterpoint {
 

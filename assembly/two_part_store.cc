@@ -1,4 +1,4 @@
-#include "dialogue/two_part_store.h"
+#include "assembly/two_part_store.h"
 
 #include <algorithm>
 
