@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace counterpoint {
+namespace counterpoint::oracle {
 namespace {
 
 using Codes = std::vector<int32_t>;
@@ -24,4 +24,4 @@ TEST(IntervalCourse, RunningSumFromTheStartInterval) {
 }
 
 }  // namespace
-}  // namespace counterpoint
+}  // namespace counterpoint::oracle
