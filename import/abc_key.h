@@ -1,0 +1,31 @@
+// The ABC key field K: and the settings that K: and V: fields may carry.
+// A key is a tonic A-G with an optional # or b and an optional mode (maj,
+// min, m, ion, dor, phr, lyd, mix, aeo, loc: the first three letters count,
+// in any case), or "none"; explicit accidentals may follow ("K:D =c ^g";
+// with "exp" only those). Clefs and other display settings leave pitches
+// alone and are passed over.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace counterpoint::importer {
+
+// The semitones the key adds to each note letter, C D E F G A B.
+using AbcKey = std::array<int, 7>;
+
+// The key a K: field sets, or nothing when it sets only other settings
+// ("K: clef=bass"). Throws ImportFailure (without a place) for a key or a
+// setting that is not read: highland pipe keys, more than seven sharps or
+// flats, octave=, transpose= and clefs that move notes by an octave.
+std::optional<AbcKey> parseAbcKey(std::string_view value);
+
+// Checks the settings of a V: field after its name. Throws ImportFailure
+// for a setting that moves pitches (octave=, transpose=, an octave clef).
+void checkAbcVoiceSettings(std::string_view settings);
+
+// The index of a note letter (either case) in C D E F G A B, or -1.
+int abcLetterIndex(char letter);
+
+}  // namespace counterpoint::importer

@@ -1,0 +1,15 @@
+// Tells which of the four formats a score file is in: from its first bytes,
+// with the extension (.musicxml/.xml, .mxl, .mid/.midi, .abc) deciding
+// only what the content leaves open.
+#pragma once
+
+#include <string_view>
+
+namespace counterpoint::importer {
+
+enum class ScoreFormat { musicXml, compressedMusicXml, midi, abc };
+
+// Throws ImportFailure for an empty file or one in none of the formats.
+ScoreFormat scoreFormatOf(std::string_view bytes, std::string_view path);
+
+}  // namespace counterpoint::importer
