@@ -151,6 +151,19 @@ void AbcTune::chord(std::string_view line, size_t& at, uint64_t lineNumber) {
   if (!notes.empty()) strike(std::move(notes), lineNumber);
 }
 
+void AbcTune::graceGroup(std::string_view line, size_t& at) {
+  const size_t end = line.find('}', at);
+  if (end == std::string_view::npos) throw ImportFailure{"a grace note group { without its closing }"};
+  const std::string_view group = line.substr(0, end);
+  for (size_t i = at + 1; i < end;) {
+    if (group[i] == '^' || group[i] == '_' || group[i] == '=' || abcLetterIndex(group[i]) >= 0)
+      note(group, i);  // sounds no melody note, but its accidental holds
+    else
+      ++i;
+  }
+  at = end + 1;
+}
+
 void AbcTune::strike(std::vector<StruckNote> notes, uint64_t lineNumber) {
   Voice& v = voice();
   v.builder.note(notes[0].pitch, notes[0].tieStop, lineNumber);
@@ -188,7 +201,7 @@ void AbcTune::musicLine(std::string_view line, uint64_t lineNumber) {
     } else if (c == '!' || c == '+') {
       skipEnclosed(line, at, c, "a decoration");
     } else if (c == '{') {
-      skipEnclosed(line, at, '}', "a grace note group {");
+      graceGroup(line, at);
     } else if (c == '(') {
       ++at;
       if (at < line.size() && isDigit(line[at])) skipWhile(line, at, "0123456789:");  // a tuplet

@@ -2,7 +2,9 @@
 // has met (V:, or one voice when it has none), each with its key, the
 // accidentals in force in its bar and the notes tied into its next note.
 // Accidentals hold for the same letter in every octave to the end of the
-// bar and a key change ends them too, as abc2midi plays them; a note tied
+// bar and a key change ends them too, as abc2midi plays them (an accidental
+// on a grace note included, though the grace note itself is no melody
+// note); a note tied
 // to the same letter and octave continues the tied note at its pitch.
 #pragma once
 
@@ -65,6 +67,7 @@ class AbcTune {
   void switchVoice(std::string_view value);
   StruckNote note(std::string_view line, size_t& at);
   void chord(std::string_view line, size_t& at, uint64_t lineNumber);
+  void graceGroup(std::string_view line, size_t& at);
   void strike(std::vector<StruckNote> notes, uint64_t lineNumber);
   void rest();
 
