@@ -99,6 +99,7 @@ class AbcFile {
   }
 
   void headerLine(std::string_view line, char letter) {
+    if (letter == 0) throw ImportFailure{"music before the K: field that ends the tune header"};
     const std::string_view value = fieldValue(line);
     switch (letter) {
       case 'T':
@@ -122,7 +123,6 @@ class AbcFile {
         state_ = State::body;
         return;
       }
-      case 0: throw ImportFailure{"music before the K: field that ends the tune header"};
       default: return;
     }
   }

@@ -9,7 +9,6 @@ namespace {
 
 constexpr size_t columnCount = 6;
 using Row = std::array<std::string, columnCount>;
-constexpr Row heading = {"melody", "file", "name", "voice", "start", "notes"};
 
 // A name as a cell: tabs, line breaks and other control characters, which
 // would break a row, become blanks.
@@ -20,7 +19,7 @@ std::string cell(std::string text) {
 }
 
 std::vector<Row> rowsOf(const ImportedMelodies& imported) {
-  std::vector<Row> rows{heading};
+  std::vector<Row> rows{{"melody", "file", "name", "voice", "start", "notes"}};
   for (size_t m = 0; m < imported.melodies.size(); ++m) {
     const MelodySource& source = imported.sources[m];
     rows.push_back({std::to_string(m), cell(source.file), cell(source.name), cell(source.voice), cell(source.start),

@@ -28,7 +28,10 @@ class ByteReader {
     if (at_ >= end_) fail(truncated_);
     return static_cast<uint8_t>(file_[at_++]);
   }
-  uint8_t peek() const { return static_cast<uint8_t>(file_[at_]); }
+  uint8_t peek() const {
+    if (at_ >= end_) fail(truncated_);
+    return static_cast<uint8_t>(file_[at_]);
+  }
 
   uint32_t bigEndian(int count) {
     uint32_t value = 0;

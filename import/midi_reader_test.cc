@@ -92,6 +92,7 @@ TEST(MidiReaderFailures, NamesWhatIsWrongAndWhere) {
       {header + track(std::string("\0\xF4", 2)), "corrupt: status byte 0xF4 has no place in a MIDI file (track 1, byte 24)"},
       {header + track(std::string("\0\x90\x3C\x90", 4)), "corrupt: a status byte where a data byte should be (track 1, byte 26)"},
       {header + track("\x81\x81\x81\x81\x01\x90\x3C\x40"), "corrupt: a variable-length number longer than four bytes (track 1, byte 22)"},
+      {header + track(std::string("\0\x90\x3C\x40\x60", 5)), "truncated: an event runs past the end of its track (track 1, byte 27)"},
       {header + track(std::string("\0\xFF\x03\x09Violin", 10)), "truncated: an event runs past the end of its track (track 1, byte 26)"},
       {header + std::string("MTrk\0\0\0\x09\0\x90\x3C", 11), "truncated: a chunk of 9 bytes with 3 left in the file (byte 22)"},
   };

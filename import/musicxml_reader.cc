@@ -25,9 +25,10 @@ struct Location {
 // A number written in an element, within [lowest, highest].
 double numberIn(const pugi::xml_node& node, double lowest, double highest, const Location& at) {
   const std::string text = elementText(node);
+  const size_t sign = text.starts_with("+") ? 1 : 0;  // a decimal may carry a plus sign
   double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(value >= lowest) ||
+  const auto [end, error] = std::from_chars(text.data() + sign, text.data() + text.size(), value);
+  if (text.size() == sign || error != std::errc() || end != text.data() + text.size() || !(value >= lowest) ||
       !(value <= highest)) {
     throw ImportFailure{"<" + std::string(node.name()) + "> " + text + " is not a number from " +
                             std::to_string(static_cast<int>(lowest)) + " to " + std::to_string(static_cast<int>(highest)),
