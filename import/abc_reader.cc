@@ -7,6 +7,7 @@
 #include "import/abc_key.h"
 #include "import/abc_tune.h"
 #include "import/import_failure.h"
+#include "import/score_format.h"
 
 namespace counterpoint::importer {
 
@@ -149,6 +150,9 @@ class AbcFile {
 
 }  // namespace
 
-std::vector<ScoreVoice> readAbc(std::string_view text) { return AbcFile().read(text); }
+std::vector<ScoreVoice> readAbc(std::string_view text) {
+  if (text.starts_with(utf8ByteOrderMark)) text.remove_prefix(utf8ByteOrderMark.size());
+  return AbcFile().read(text);
+}
 
 }  // namespace counterpoint::importer

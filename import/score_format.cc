@@ -21,7 +21,6 @@ std::string extensionOf(std::string_view path) {
 }
 
 bool startsLikeXml(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;  // UTF-16
   const size_t first = bytes.find_first_not_of(" \t\r\n");
   return first != std::string_view::npos && bytes[first] == '<';
@@ -35,8 +34,10 @@ ScoreFormat scoreFormatOf(std::string_view bytes, std::string_view path) {
   if (bytes.empty()) throw ImportFailure{"empty file"};
   if (bytes.starts_with("MThd")) return ScoreFormat::midi;
   if (bytes.starts_with("PK\x03\x04") || bytes.starts_with("PK\x05\x06")) return ScoreFormat::compressedMusicXml;
-  if (startsLikeXml(bytes)) return ScoreFormat::musicXml;
-  if (hasAbcTune(bytes)) return ScoreFormat::abc;
+  const std::string_view text =
+      bytes.starts_with(utf8ByteOrderMark) ? bytes.substr(utf8ByteOrderMark.size()) : bytes;
+  if (startsLikeXml(text)) return ScoreFormat::musicXml;
+  if (hasAbcTune(text)) return ScoreFormat::abc;
   const std::string extension = extensionOf(path);
   if (extension == "abc") return ScoreFormat::abc;  // its reader says what is missing
   if (extension == "mid" || extension == "midi")

@@ -7,6 +7,9 @@
 
 namespace counterpoint::importer {
 
+// May begin a text format (XML, ABC).
+inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+
 enum class ScoreFormat { musicXml, compressedMusicXml, midi, abc };
 
 // Throws ImportFailure for an empty file or one in none of the formats.
