@@ -111,6 +111,13 @@ TEST_F(ImportProgram, FailsWithOneLineAndWritesNothing) {
   EXPECT_EQ(fileContents(path("rests.abc")), "X:1\nK:C\nz4 | x2 z2 |\n");
 }
 
+TEST_F(ImportProgram, SaysSoWhenStandardOutputCannotBeWritten) {
+  const std::string chords = testdata + "/chords.musicxml";
+  const CommandRun run = runCommand({"/bin/sh", "-c", "\"$0\" --quiet \"$1\" >/dev/full", IMPORT_BINARY, chords});
+  EXPECT_EQ(run.err, "counterpoint-import: cannot write standard output: No space left on device\n");
+  EXPECT_EQ(run.status, 1);
+}
+
 TEST_F(ImportProgram, ReadsBackAPassageRenderedByCounterpointRender) {
   const CommandRun render = runCommand({RENDER_BINARY, "--melodies", "[[60,62,64],[64,67,67],[67,71,72]]", "--record",
                                         "(0,1,2,0,0,0,5,8)", "--out", path("passage")});

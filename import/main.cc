@@ -3,6 +3,10 @@
 // came from where on standard error; or ends with one line on standard
 // error, "counterpoint-import: FILE: what is wrong (where)", exit status 1
 // and nothing on standard output.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -36,6 +40,16 @@ void refuseLegendOverAScore(const CommandLine& commandLine) {
       throw ImportFailure{"--legend " + *commandLine.legendPath + " is one of the scores; it would be overwritten"};
 }
 
+// Writes all of text to standard output, or fails saying why.
+void writeStandardOutput(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) throw ImportFailure{std::string("cannot write standard output: ") + std::strerror(errno)};
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
 int run(const CommandLine& commandLine) {
   if (commandLine.legendPath) refuseLegendOverAScore(commandLine);
   const ImportedMelodies imported = importScores(commandLine.scores, commandLine.selection);
@@ -43,8 +57,7 @@ int run(const CommandLine& commandLine) {
     throw ImportFailure{"no melody has " + std::to_string(commandLine.selection.minNotes) + " notes or more"};
   const std::string line = counterpoint::formatMelodyList(imported.melodies) + "\n";
   if (commandLine.legendPath) writeLegendFile(*commandLine.legendPath, legendTsv(imported));
-  std::cout << line << std::flush;
-  if (!std::cout) throw ImportFailure{"cannot write standard output"};
+  writeStandardOutput(line);
   if (!commandLine.quiet) std::cerr << legendTable(imported) << std::flush;
   return 0;
 }
@@ -57,8 +70,8 @@ int main(int argc, char** argv) {
   try {
     const CommandLine commandLine = parseCommandLine(arguments);
     if (!commandLine.help) return run(commandLine);
-    std::cout << usageText << std::flush;
-    return std::cout ? 0 : 1;
+    writeStandardOutput(usageText);
+    return 0;
   } catch (const ImportFailure& importFailure) {
     failure = failureText(importFailure);
   } catch (const std::bad_alloc&) {
