@@ -14,7 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace counterpoint::importer;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  constexpr ScoreLimits fuzzLimits{.fileBytes = 1 << 20, .inflatedBytes = 16 << 20, .archiveEntries = 1000};
+  constexpr ScoreLimits fuzzLimits{
+      .fileBytes = 1 << 20, .inflatedBytes = 16 << 20, .containerBytes = 1 << 16, .archiveEntries = 1000};
   try {
     if (bytes.starts_with("PK"))
       readMusicXml(scoreOfMxl(bytes, fuzzLimits).document);

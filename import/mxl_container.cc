@@ -42,7 +42,7 @@ Archive openArchive(std::string_view bytes) {
 }
 
 // The inflated contents of the named entry, read no further than the limit.
-std::string entryContents(zip_t* archive, const std::string& name, const ScoreLimits& limits) {
+std::string entryContents(zip_t* archive, const std::string& name, uint64_t limit) {
   const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
   if (index < 0) throw ImportFailure{"the archive holds no " + name};
   const std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
@@ -53,9 +53,8 @@ std::string entryContents(zip_t* archive, const std::string& name, const ScoreLi
     const zip_int64_t read = zip_fread(entry.get(), block, sizeof block);
     if (read < 0) throw ImportFailure{"cannot inflate " + name + ": " + zip_file_strerror(entry.get())};
     if (read == 0) return contents;
-    if (contents.size() + static_cast<uint64_t>(read) > limits.inflatedBytes)
-      throw ImportFailure{name + " inflates to more than " + sizeText(limits.inflatedBytes) +
-                          ", the most a score may have"};
+    if (contents.size() + static_cast<uint64_t>(read) > limit)
+      throw ImportFailure{name + " inflates to more than " + sizeText(limit) + ", the most it may have"};
     contents.append(block, static_cast<size_t>(read));
   }
 }
@@ -71,7 +70,7 @@ MxlScore scoreOfMxl(std::string_view bytes, const ScoreLimits& limits) {
 
   pugi::xml_document container;
   try {
-    parseXml(container, entryContents(archive.get(), containerPath, limits));
+    parseXml(container, entryContents(archive.get(), containerPath, limits.containerBytes));
   } catch (ImportFailure& failure) {
     if (failure.what.starts_with("malformed")) failure.where = std::string(containerPath) + ", " + failure.where;
     throw;
@@ -79,7 +78,7 @@ MxlScore scoreOfMxl(std::string_view bytes, const ScoreLimits& limits) {
   const pugi::xml_node rootfile = container.child("container").child("rootfiles").child("rootfile");
   const std::string scorePath = rootfile.attribute("full-path").value();
   if (scorePath.empty()) throw ImportFailure{std::string(containerPath) + " names no rootfile"};
-  return {scorePath, entryContents(archive.get(), scorePath, limits)};
+  return {scorePath, entryContents(archive.get(), scorePath, limits.inflatedBytes)};
 }
 
 }  // namespace counterpoint::importer

@@ -56,7 +56,7 @@ TEST(MxlContainer, FindsTheScoreThroughTheFirstRootfile) {
 }
 
 TEST(MxlContainer, RefusesAnArchiveWithoutItsScoreOrWithTooMuch) {
-  const ScoreLimits small{.fileBytes = 1 << 20, .inflatedBytes = 4096, .archiveEntries = 3};
+  const ScoreLimits small{.fileBytes = 1 << 20, .inflatedBytes = 4096, .containerBytes = 1024, .archiveEntries = 3};
   const struct {
     std::string archive;
     std::string failure;
@@ -68,7 +68,9 @@ TEST(MxlContainer, RefusesAnArchiveWithoutItsScoreOrWithTooMuch) {
       {zipArchive({{"META-INF/container.xml", "<container>"}}),
        "malformed XML: Start-end tags mismatch (META-INF/container.xml, line 1, column 11)"},
       {zipArchive({{"META-INF/container.xml", container("big.xml")}, {"big.xml", std::string(5000, ' ')}}),
-       "big.xml inflates to more than 4096 bytes, the most a score may have"},
+       "big.xml inflates to more than 4096 bytes, the most it may have"},
+      {zipArchive({{"META-INF/container.xml", container("s.xml") + std::string(2000, ' ')}}),
+       "META-INF/container.xml inflates to more than 1024 bytes, the most it may have"},
       {zipArchive({{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}}),
        "the archive has 4 entries, more than the 3 a compressed score may have"},
       {zipArchive({{"META-INF/container.xml", container("a")}, {"a", chords}}).substr(0, 200),

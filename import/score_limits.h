@@ -1,6 +1,7 @@
 // The most a score may take, so that no file, however made, can exhaust
 // memory: the size of a score file, the size a compressed score inflates
-// to, and the number of entries of its archive.
+// to, the size of the archive's container.xml (a few lines) and the number
+// of entries of the archive.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@ namespace counterpoint::importer {
 struct ScoreLimits {
   uint64_t fileBytes = uint64_t{64} << 20;
   uint64_t inflatedBytes = uint64_t{256} << 20;
+  uint64_t containerBytes = uint64_t{1} << 20;
   uint64_t archiveEntries = 10'000;
 };
 
