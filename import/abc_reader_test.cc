@@ -67,8 +67,9 @@ TEST(AbcReader, LeavesOutWhatDoesNotSoundAsWritten) {
       {"X:1\nT:First\nK:C\nC E\n\nSome words between tunes.\n\nX:2\nK:C\nz4 |\n\nX:3\nK:Am\nA, e\n", {{60, 64}, {57, 76}}},
       // A byte order mark and Windows line ends.
       {"\xEF\xBB\xBFX:1\r\nK:C\r\nC D\r\n", {{60, 62}}},
-      // Notes before the first V: are in the first voice declared.
-      {"X:1\nV:T\nV:B\nK:C\nc d\nV:B\nC, D,\nV:T\ne\n", {{72, 74, 76}, {48, 50}}},
+      // Notes before the first V: of the music are in the voice the header
+      // named last, as abc2midi reads them.
+      {"X:1\nV:T\nV:B\nK:C\nc d\nV:B\nC, D,\nV:T\ne\n", {{76}, {72, 74, 48, 50}}},
   };
   for (const auto& c : cases) EXPECT_EQ(pitchesOf(readAbc(c.tune)), c.pitches) << c.tune;
 }

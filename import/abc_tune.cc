@@ -57,11 +57,7 @@ AbcTune::AbcTune(std::string number, std::string title, AbcKey key, std::vector<
       decorationLetters_(std::move(decorationLetters)) {
   decorationLetters_.insert(defaultDecorationLetters.begin(), defaultDecorationLetters.end());
   if (declaredVoices.empty()) declaredVoices.push_back("1");
-  for (std::string& id : declaredVoices) {
-    bool known = false;
-    for (const Voice& v : voices_) known = known || v.id == id;
-    if (!known) voices_.push_back(Voice{std::move(id), tuneKey_, {}, {}, {}, false, {}});
-  }
+  for (const std::string& id : declaredVoices) switchVoice(id);
 }
 
 AbcTune::Voice& AbcTune::voice() { return voices_[current_]; }

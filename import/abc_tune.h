@@ -28,6 +28,8 @@ bool isAbcDecorationSymbol(char c);
 class AbcTune {
  public:
   // number: the X: field; title: the first T: field, may be empty;
+  // declaredVoices: the header's V: fields, in order; the music before the
+  // first V: of the body belongs to the last of them, as abc2midi reads it.
   // decorationLetters: those the header's U: fields add to the defaults.
   AbcTune(std::string number, std::string title, AbcKey key, std::vector<std::string> declaredVoices,
           std::set<char> decorationLetters);
