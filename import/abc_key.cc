@@ -76,7 +76,7 @@ int abcLetterIndex(char letter) {
   }
 }
 
-std::optional<AbcKey> parseAbcKey(std::string_view value) {
+std::optional<AbcKey> parseAbcKey(std::string_view value, const AbcKey& current) {
   const std::vector<std::string_view> words = wordsOf(value);
   size_t next = 0;
   std::optional<int> fifths;  // of the key before explicit accidentals; none for K:none
@@ -130,7 +130,7 @@ std::optional<AbcKey> parseAbcKey(std::string_view value) {
     return std::nullopt;
   }
 
-  AbcKey key{};
+  AbcKey key = explicitOnly ? current : AbcKey{};
   if (fifths && !explicitOnly) {
     static constexpr int sharpOrder[] = {3, 0, 4, 1, 5, 2, 6};  // F C G D A E B
     for (int i = 0; i < *fifths; ++i) key[sharpOrder[i]] = 1;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <random>
 
 #include "import/midi_reader.h"
 #include "import/testing/import_checks.h"
@@ -48,6 +50,71 @@ TEST(AbcReader, PlaysThePitchesAbc2midiPlays) {
   }
   fs::remove_all(directory);
   EXPECT_GE(tunes, 13u) << "the fixtures were not found";
+}
+
+// A seeded random tune of one to three voices: notes with accidentals and
+// octave marks, chords, ties between single notes, rests, bar lines and
+// key changes (modes, explicit accidentals), each voice's lines in turn.
+std::string randomTune(std::mt19937& random) {
+  const auto pick = [&](std::initializer_list<const char*> choices) {
+    return std::string(choices.begin()[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(random)]);
+  };
+  const auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
+  const auto key = [&] { return pick({"C", "G", "D", "A", "E", "B", "F#", "C#", "F", "Bb", "Eb", "Ab", "Db", "Gb", "Cb",
+                                      "Am", "Em", "Dmix", "Ador", "Ephr", "Flyd", "Bloc", "none", "D =c", "F ^g _e",
+                                      "Bb exp ^f", "G exp _b =f"}); };
+  const auto note = [&] {
+    const std::string letter = pick({"C", "D", "E", "F", "G", "A", "B", "c", "d", "e", "f", "g", "a", "b"});
+    return pick({"", "", "", "^", "_", "=", "^^", "__"}) + letter +
+           (letter[0] < 'a' ? pick({"", "", ",", ",,"}) : pick({"", "", "'", "''"})) + pick({"", "2", "/2", "3/2"});
+  };
+  const int voices = std::uniform_int_distribution<int>(1, 3)(random);
+  std::string tune = "X:1\nT:Random\nM:4/4\nL:1/8\n%%MIDI chordattack 0\n";
+  for (int v = 1; voices > 1 && v <= voices; ++v) tune += "V:" + std::to_string(v) + "\n";
+  tune += "K:" + key() + "\n";
+  for (int line = std::uniform_int_distribution<int>(1, 4)(random); line > 0; --line) {
+    for (int v = 1; v <= voices; ++v) {
+      if (voices > 1) tune += "V:" + std::to_string(v) + "\n";
+      bool tied = false;  // a tie goes only from a single note to the next single note
+      for (int element = std::uniform_int_distribution<int>(3, 20)(random); element > 0; --element) {
+        const double kind = std::uniform_real_distribution<double>(0, 1)(random);
+        if (kind < 0.6) {
+          tune += note();
+          tied = chance(0.15);
+          if (tied) tune += '-';
+        } else if (!tied && kind < 0.72) {
+          tune += '[';
+          for (int n = std::uniform_int_distribution<int>(1, 3)(random); n > 0; --n) tune += note();
+          tune += ']';
+        } else if (kind < 0.8) {
+          tune += tied ? "" : "z2";
+        } else if (kind < 0.9) {
+          tune += '|';
+        } else if (!tied && kind < 0.95) {
+          tune += "[K:" + key() + "]";
+        }
+        tune += ' ';
+      }
+      if (tied) tune += 'c';  // where the tie ends
+      tune += "|\n";
+    }
+  }
+  return tune;
+}
+
+TEST(AbcReader, PlaysWhatAbc2midiPlaysForRandomTunes) {
+  const std::string directory = counterpoint::testing::scratchDirectory();
+  std::mt19937 random(2026);
+  for (int tune = 0; tune < 60; ++tune) {
+    const std::string text = randomTune(random);
+    counterpoint::testing::writeFile(directory + "/tune.abc", text);
+    const auto run = counterpoint::testing::runCommand(
+        {"abc2midi", directory + "/tune.abc", "-o", directory + "/tune.mid", "-NGUI", "-silent"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(pitchesOf(readAbc(text)), pitchesOf(readMidi(counterpoint::testing::fileContents(directory + "/tune.mid"))))
+        << text;
+  }
+  fs::remove_all(directory);
 }
 
 TEST(AbcReader, LeavesOutWhatDoesNotSoundAsWritten) {

@@ -74,7 +74,7 @@ void AbcTune::switchVoice(std::string_view value) {
 void AbcTune::field(char letter, std::string_view value) {
   switch (letter) {
     case 'K':
-      if (const std::optional<AbcKey> key = parseAbcKey(value)) {
+      if (const std::optional<AbcKey> key = parseAbcKey(value, voice().key)) {
         voice().key = *key;
         voice().barAccidentals = {};
       }
@@ -117,9 +117,12 @@ AbcTune::StruckNote AbcTune::note(std::string_view line, size_t& at) {
   if (accidental) v.barAccidentals[letter] = accidental;
   const int alter = accidental ? *accidental : v.barAccidentals[letter].value_or(v.key[letter]);
   const int letterOctave = octave * 7 + letter;
+  const Pitch pitch = middleC + 12 * octave + naturalSemitones[letter] + alter;
   for (const TiedNote& tied : v.tiedIn)
-    if (tied.letterOctave == letterOctave) return {tied.pitch, true, tiedOut, letterOctave};
-  return {middleC + 12 * octave + naturalSemitones[letter] + alter, false, tiedOut, letterOctave};
+    if (tied.acrossBar && tied.letterOctave == letterOctave) return {tied.pitch, true, tiedOut, letterOctave};
+  for (const TiedNote& tied : v.tiedIn)
+    if (tied.pitch == pitch) return {pitch, true, tiedOut, letterOctave};
+  return {pitch, false, tiedOut, letterOctave};
 }
 
 void AbcTune::chord(std::string_view line, size_t& at, uint64_t lineNumber) {
@@ -167,8 +170,8 @@ void AbcTune::strike(std::vector<StruckNote> notes, uint64_t lineNumber) {
   v.tiedIn.clear();
   v.lastOnset.clear();
   for (const StruckNote& n : notes) {
-    if (n.tiedOut) v.tiedIn.push_back({n.letterOctave, n.pitch});
-    v.lastOnset.push_back({n.letterOctave, n.pitch});
+    if (n.tiedOut) v.tiedIn.push_back({n.letterOctave, n.pitch, false});
+    v.lastOnset.push_back({n.letterOctave, n.pitch, false});
   }
   v.onsetIsLast = true;
 }
@@ -205,6 +208,7 @@ void AbcTune::musicLine(std::string_view line, uint64_t lineNumber) {
       skipWhile(line, at, "[|:]");
       skipWhile(line, at, "0123456789,-");  // the number of an ending
       voice().barAccidentals = {};
+      for (TiedNote& tied : voice().tiedIn) tied.acrossBar = true;
     } else if (c == '[' && at + 1 < line.size() && isDigit(line[at + 1])) {
       ++at;
       skipWhile(line, at, "0123456789,-");

@@ -1,11 +1,12 @@
 // One ABC tune being read, line by line after its header: the voices it
 // has met (V:, or one voice when it has none), each with its key, the
 // accidentals in force in its bar and the notes tied into its next note.
-// Accidentals hold for the same letter in every octave to the end of the
-// bar and a key change ends them too, as abc2midi plays them (an accidental
-// on a grace note included, though the grace note itself is no melody
-// note); a note tied
-// to the same letter and octave continues the tied note at its pitch.
+// As abc2midi plays them: an accidental holds for the same letter in every
+// octave to the end of the bar (one on a grace note too, though a grace
+// note is no melody note), and a key change ends it; a tie continues its
+// note into the next note of the same pitch, or, across a bar line, into
+// the next note of the same letter and octave, whatever accidental that
+// note carries.
 #pragma once
 
 #include <array>
@@ -48,6 +49,7 @@ class AbcTune {
   struct TiedNote {
     int letterOctave;
     Pitch pitch;
+    bool acrossBar = false;  // a bar line lies between the tie and its end
   };
   struct StruckNote {
     Pitch pitch;
