@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "import/command_line.h"
-#include "import/testing/run_command.h"
+#include "support/process.h"
 
 namespace counterpoint::importer {
 namespace {

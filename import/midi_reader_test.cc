@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "import/melody_selection.h"
-#include "import/testing/import_checks.h"
-#include "import/testing/run_command.h"
+#include "support/process.h"
+#include "support/score_checks.h"
 
 namespace counterpoint::importer {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "import/testing/import_checks.h"
-#include "import/testing/run_command.h"
+#include "support/process.h"
+#include "support/score_checks.h"
 
 namespace counterpoint::importer {
 namespace {

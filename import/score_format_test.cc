@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "import/testing/import_checks.h"
+#include "support/score_checks.h"
 
 namespace counterpoint::importer {
 namespace {

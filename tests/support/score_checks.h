@@ -1,5 +1,5 @@
-// For the import tests: the pitches of voices as plain lists, and the text
-// of the failure an action throws.
+// For the import tests: the pitches of a score's voices as plain lists, and
+// the text of the import failure an action throws.
 #pragma once
 
 #include <string>
@@ -9,17 +9,17 @@
 #include "import/import_failure.h"
 #include "import/score_voice.h"
 
-namespace counterpoint::importer::testing {
+namespace counterpoint::testing {
 
 using Pitches = std::vector<std::vector<int>>;
 
 // The pitches of each voice that holds notes, in order.
-inline Pitches pitchesOf(const std::vector<ScoreVoice>& voices) {
+inline Pitches pitchesOf(const std::vector<importer::ScoreVoice>& voices) {
   Pitches pitches;
-  for (const ScoreVoice& voice : voices) {
+  for (const importer::ScoreVoice& voice : voices) {
     if (voice.notes.empty()) continue;
     auto& melody = pitches.emplace_back();
-    for (const VoiceNote& note : voice.notes) melody.push_back(note.pitch);
+    for (const importer::VoiceNote& note : voice.notes) melody.push_back(note.pitch);
   }
   return pitches;
 }
@@ -29,10 +29,10 @@ template <typename Action>
 std::string failureOf(Action&& action) {
   try {
     std::forward<Action>(action)();
-  } catch (const ImportFailure& failure) {
-    return failureText(failure);
+  } catch (const importer::ImportFailure& failure) {
+    return importer::failureText(failure);
   }
   return "(no failure)";
 }
 
-}  // namespace counterpoint::importer::testing
+}  // namespace counterpoint::testing
