@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "import/musicxml_reader.h"
+#include "import/score_import.h"
 #include "support/process.h"
 #include "support/score_checks.h"
 
@@ -53,6 +53,19 @@ TEST(MxlContainer, FindsTheScoreThroughTheFirstRootfile) {
   const MxlScore score = scoreOfMxl(archive);
   EXPECT_EQ(score.path, "score/chords.musicxml");
   EXPECT_EQ(score.document, chords);
+}
+
+TEST(MxlContainer, IsReadAsAScoreAndNamesTheEntryAtFault) {
+  const std::string directory = counterpoint::testing::scratchDirectory();
+  const std::string good = directory + "/good.mxl", bad = directory + "/bad.mxl";
+  counterpoint::testing::writeFile(good, zipArchive({{"META-INF/container.xml", container("s/chords.xml")},
+                                                     {"s/chords.xml", chords}}));
+  counterpoint::testing::writeFile(bad, zipArchive({{"META-INF/container.xml", container("s/bad.xml")},
+                                                    {"s/bad.xml", "<score-partwise>\n<part>"}}));
+  EXPECT_EQ(importScores({good}, {}).melodies, (MelodyList{{67, 70, 58, 57, 58}}));
+  EXPECT_EQ(failureOf([&] { importScores({good, bad}, {}); }),
+            bad + ": malformed XML: Start-end tags mismatch (s/bad.xml, line 2, column 6)");
+  std::filesystem::remove_all(directory);
 }
 
 TEST(MxlContainer, RefusesAnArchiveWithoutItsScoreOrWithTooMuch) {
