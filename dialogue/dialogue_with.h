@@ -70,8 +70,13 @@ template <typename Engine>
 int runDialogueWith(ConsoleInput& in, ConsoleOutput& out) {
   using namespace dialogue_detail;
   const char* const noParse = "Prelude.read: no parse";
-  const std::string melodyLine = askFor(in, out, "Enter Melodies:");
-  const std::string lengthLine = askFor(in, out, "Min Length:");
+  std::string melodyLine;
+  std::string lengthLine;
+  {
+    const ConsoleInput::TypedLines typed(in);
+    melodyLine = askFor(in, out, "Enter Melodies:");
+    lengthLine = askFor(in, out, "Min Length:");
+  }
   writeLine(out, "2-Part Counterpoints:");
 
   std::optional<MelodyList> melodies = parseMelodyList(melodyLine);
