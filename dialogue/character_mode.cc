@@ -13,13 +13,27 @@ namespace {
 
 // What the signal handlers need; set before they are installed.
 int terminalFd = -1;
+int echoFd = -1;  // -1 when the terminal does not echo
 termios lineMode{};
 termios characterMode{};
 volatile sig_atomic_t wasContinued = 0;
 
 constexpr std::array<int, 5> caughtSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
 
-extern "C" void restoreAndEnd(int signal) {
+// A signal sent by a key at the terminal shows that key as line mode shows
+// it (Ctrl-C as ^C), since the terminal does not in character mode.
+void showSignalKey(int signal, const siginfo_t* info) {
+  if (echoFd < 0 || info == nullptr || info->si_code != SI_KERNEL) return;
+  const int slot = signal == SIGINT ? VINTR : signal == SIGQUIT ? VQUIT : signal == SIGTSTP ? VSUSP : -1;
+  if (slot < 0) return;
+  const char key = static_cast<char>(lineMode.c_cc[slot]);
+  const char shown[] = {'^', static_cast<char>(key ^ 0x40)};
+  const bool asCaret = (lineMode.c_lflag & ECHOCTL) != 0 && (static_cast<unsigned char>(key) < 0x20 || key == 0x7f);
+  if (::write(echoFd, asCaret ? shown : &key, asCaret ? 2 : 1) < 0) return;  // shown if it can be
+}
+
+extern "C" void restoreAndEnd(int signal, siginfo_t* info, void*) {
+  showSignalKey(signal, info);
   ::tcsetattr(terminalFd, TCSANOW, &lineMode);
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
@@ -27,8 +41,9 @@ extern "C" void restoreAndEnd(int signal) {
   ::raise(signal);  // delivered as soon as this handler returns
 }
 
-extern "C" void restoreAndStop(int) {
+extern "C" void restoreAndStop(int signal, siginfo_t* info, void*) {
   const int savedErrno = errno;
+  showSignalKey(signal, info);
   ::tcsetattr(terminalFd, TCSANOW, &lineMode);
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
@@ -74,6 +89,7 @@ CharacterMode::CharacterMode(int fd) {
   if ((mode.c_lflag & IEXTEN) != 0) keys_.wordErase = static_cast<char>(mode.c_cc[VWERASE]);
 
   terminalFd = fd;
+  echoFd = echo_ ? echoFd_ : -1;
   lineMode = mode;
   characterMode = mode;
   characterMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -82,13 +98,14 @@ CharacterMode::CharacterMode(int fd) {
   wasContinued = 0;
 
   struct sigaction handler {};
+  handler.sa_flags = SA_SIGINFO;
   ::sigemptyset(&handler.sa_mask);
   for (const int signal : caughtSignals) ::sigaddset(&handler.sa_mask, signal);
   for (size_t i = 0; i < caughtSignals.size(); ++i) {
     if (::sigaction(caughtSignals[i], nullptr, &previous_[i]) != 0 || previous_[i].sa_handler == SIG_IGN) continue;
     // No SA_RESTART: a read waiting for keys returns on SIGTSTP, so the
     // line can be shown again after continuing.
-    handler.sa_handler = caughtSignals[i] == SIGTSTP ? restoreAndStop : restoreAndEnd;
+    handler.sa_sigaction = caughtSignals[i] == SIGTSTP ? restoreAndStop : restoreAndEnd;
     caught_[i] = ::sigaction(caughtSignals[i], &handler, nullptr) == 0;
   }
   active_ = ::tcsetattr(fd, TCSANOW, &characterMode) == 0;
@@ -104,6 +121,7 @@ void CharacterMode::restore() {
     if (caught_[i]) ::sigaction(caughtSignals[i], &previous_[i], nullptr);
     caught_[i] = false;
   }
+  echoFd = -1;
   if (ownsEchoFd_ && echoFd_ >= 0) ::close(echoFd_);
   ownsEchoFd_ = false;
   echoFd_ = -1;
