@@ -34,8 +34,9 @@ constexpr auto patience = 20s;
 
 // Where the program writes: on the terminal, or standard output into a
 // file while the terminal is only its standard input, opened for reading
-// (as `counterpoint < /dev/tty > listing` would have it).
-enum class Output { onTerminal, toFile };
+// (as `counterpoint < /dev/tty > listing` would have it); or on the
+// terminal, run as a job that Ctrl-Z stops (see StartOptions::asJob).
+enum class Output { onTerminal, toFile, onTerminalAsJob };
 
 // A pseudo-terminal with the program on its far side; everything the
 // terminal shows is collected in `screen`.
@@ -54,8 +55,9 @@ class Terminal {
     mode.c_oflag |= OPOST | ONLCR;
     ::tcsetattr(side, TCSANOW, &mode);
     before = settings();
-    if (output == Output::onTerminal) {
-      pid_ = startProgram({.in = side, .out = side, .err = side, .ownTerminal = true});
+    if (output != Output::toFile) {
+      pid_ = startProgram(
+          {.in = side, .out = side, .err = side, .ownTerminal = true, .asJob = output == Output::onTerminalAsJob});
     } else {
       const int in = ::open(::ptsname(master_), O_RDONLY | O_NOCTTY);
       const int out = ::open(outputFile_.path.c_str(), O_WRONLY | O_TRUNC);
@@ -360,6 +362,29 @@ TEST(Terminal, SettingsAreRestoredOnEveryWayOut) {
     EXPECT_TRUE(terminal.screen.ends_with(ending.lastShown)) << terminal.screen;
     EXPECT_EQ(describe(terminal.settings()), describe(terminal.before));
   }
+}
+
+// Ctrl-Z stops the program with the terminal in line mode, as the shell
+// needs it; continued, the program shows the line typed so far again, and
+// the rest of it can be typed and edited.
+TEST(Terminal, StoppedAndContinuedWhileALineIsTyped) {
+  Terminal terminal(Output::onTerminalAsJob);
+  ASSERT_TRUE(terminal.shows("Enter Melodies:\r\n"));
+  terminal.type("[[0,2,4],[4,7");
+  ASSERT_TRUE(terminal.shows("[[0,2,4],[4,7"));
+  terminal.type("\x1a");
+  ASSERT_TRUE(terminal.shows("^Z\r\n[stopped]\r\n")) << terminal.screen;
+  EXPECT_EQ(describe(terminal.settings()), describe(terminal.before));
+
+  terminal.type("\r");  // the shell's command to continue
+  ASSERT_TRUE(terminal.shows("\r\n[[0,2,4],[4,7")) << terminal.screen;
+  terminal.type("\x7f" "7,7],[7,11,12]]\r");
+  ASSERT_TRUE(terminal.shows("Entered \"" + melodies + "\"\r\nMin Length:\r\n")) << terminal.screen;
+  terminal.type("3\r");
+  ASSERT_TRUE(terminal.shows("Press Any Key\r\n"));
+  terminal.type("\r");
+  EXPECT_EQ(terminal.end(), 0);
+  EXPECT_EQ(describe(terminal.settings()), describe(terminal.before));
 }
 
 }  // namespace
