@@ -73,6 +73,8 @@ int runDialogueWith(ConsoleInput& in, ConsoleOutput& out) {
   std::string melodyLine;
   std::string lengthLine;
   {
+    // At a terminal: character mode from before the first prompt until the
+    // second line is read.
     const ConsoleInput::TypedLines typed(in);
     melodyLine = askFor(in, out, "Enter Melodies:");
     lengthLine = askFor(in, out, "Min Length:");
