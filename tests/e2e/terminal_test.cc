@@ -21,8 +21,7 @@
 #include <string>
 #include <thread>
 
-#include "process.h"
-#include "run_program.h"
+#include "counterpoint_program.h"
 
 namespace counterpoint::testing {
 namespace {
@@ -56,13 +55,13 @@ class Terminal {
     ::tcsetattr(side, TCSANOW, &mode);
     before = settings();
     if (output != Output::toFile) {
-      pid_ = startProgram(
+      pid_ = startCounterpoint(
           {.in = side, .out = side, .err = side, .ownTerminal = true, .asJob = output == Output::onTerminalAsJob});
     } else {
       const int in = ::open(::ptsname(master_), O_RDONLY | O_NOCTTY);
       const int out = ::open(outputFile_.path.c_str(), O_WRONLY | O_TRUNC);
       if (in < 0 || out < 0) throw std::runtime_error("cannot open the program's streams");
-      pid_ = startProgram({.in = in, .out = out, .err = side, .ownTerminal = true});
+      pid_ = startCounterpoint({.in = in, .out = out, .err = side, .ownTerminal = true});
       ::close(in);
       ::close(out);
     }
@@ -276,7 +275,7 @@ TEST(Terminal, PastedLineOfAnyLengthArrivesWhole) {
   EXPECT_EQ(terminal.end(), 0);
   EXPECT_EQ(terminal.screen, line + "\r\n16\r\n\r\n");
 
-  const ProgramRun piped = runProgram(line + "\n16\n\n");
+  const ProgramRun piped = runCounterpoint(line + "\n16\n\n");
   ASSERT_EQ(piped.status, 0);
   EXPECT_EQ(terminal.output(), piped.out);
 }
