@@ -27,8 +27,15 @@ std::string askFor(ConsoleInput& in, ConsoleOutput& out, std::string_view prompt
 }  // namespace
 
 int runDialogue(ConsoleInput& in, ConsoleOutput& out) {
-  const std::string melodyLine = askFor(in, out, "Enter Melodies:");
-  const std::string lengthLine = askFor(in, out, "Min Length:");
+  std::string melodyLine;
+  std::string lengthLine;
+  {
+    // At a terminal: character mode from before the first prompt until the
+    // second line is read.
+    const ConsoleInput::TypedLines typed(in);
+    melodyLine = askFor(in, out, "Enter Melodies:");
+    lengthLine = askFor(in, out, "Min Length:");
+  }
   writeLine(out, twoPartHeading);
 
   std::optional<MelodyList> melodies = parseMelodyList(melodyLine);

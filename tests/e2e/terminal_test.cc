@@ -2,14 +2,21 @@
 // pseudo-terminal in its usual line mode (the terminal echoes what is
 // typed, Enter ends a line), and the test types like a person, waiting for
 // each prompt to show before typing the answer. A prompt that stays in an
-// output buffer never shows, and the test fails on it.
+// output buffer never shows, and the test fails on it. While the program
+// reads the two input lines it edits them itself, with the terminal in
+// character mode; the terminal's settings must be as before once it ends.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -24,11 +31,17 @@ using namespace std::chrono_literals;
 // Generous: the machine may be busy and the program built with sanitizers.
 constexpr auto patience = 20s;
 
+// Where the program writes: on the terminal, or standard output into a
+// file while the terminal is only its standard input, opened for reading
+// (as `counterpoint < /dev/tty > listing` would have it); or on the
+// terminal, run as a job that Ctrl-Z stops (see StartOptions::asJob).
+enum class Output { onTerminal, toFile, onTerminalAsJob };
+
 // A pseudo-terminal with the program on its far side; everything the
 // terminal shows is collected in `screen`.
 class Terminal {
  public:
-  Terminal() {
+  explicit Terminal(Output output = Output::onTerminal) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
       throw std::runtime_error("cannot open a pseudo-terminal");
@@ -40,17 +53,40 @@ class Terminal {
     mode.c_iflag |= ICRNL;
     mode.c_oflag |= OPOST | ONLCR;
     ::tcsetattr(side, TCSANOW, &mode);
-    pid_ = startCounterpoint({.in = side, .out = side, .err = side, .ownTerminal = true});
+    before = settings();
+    if (output != Output::toFile) {
+      pid_ = startCounterpoint(
+          {.in = side, .out = side, .err = side, .ownTerminal = true, .asJob = output == Output::onTerminalAsJob});
+    } else {
+      const int in = ::open(::ptsname(master_), O_RDONLY | O_NOCTTY);
+      const int out = ::open(outputFile_.path.c_str(), O_WRONLY | O_TRUNC);
+      if (in < 0 || out < 0) throw std::runtime_error("cannot open the program's streams");
+      pid_ = startCounterpoint({.in = in, .out = out, .err = side, .ownTerminal = true});
+      ::close(in);
+      ::close(out);
+    }
     ::close(side);
   }
 
   ~Terminal() {
     if (!ended_) waitForEnd(pid_, 0ms);
+    finishTyping();
     ::close(master_);
   }
 
-  // Keys pressed; "\r" is the Enter key.
-  void type(const std::string& keys) { writeAll(master_, keys); }
+  // Keys pressed; "\r" is the Enter key. They go in from the side while
+  // the screen is read, as a paste does: a long paste is more than the
+  // terminal holds at once.
+  void type(const std::string& keys) {
+    finishTyping();
+    typist_ = std::thread([this, keys] {
+      try {
+        writeAll(master_, keys);
+      } catch (const std::runtime_error&) {
+        // The program has gone; the screen and the exit status tell.
+      }
+    });
+  }
 
   // Waits until the screen shows text as its newest output.
   bool shows(const std::string& text) {
@@ -65,6 +101,19 @@ class Terminal {
     return more;
   }
 
+  // Waits until the terminal is in line mode or out of it, for typing
+  // blind when the program's prompts go elsewhere.
+  bool waitForLineMode(bool lineMode) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (((settings().c_lflag & ICANON) != 0) != lineMode) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
+
+  void signal(int number) const { ::kill(pid_, number); }
+
   // The exit status once the program has ended and its last output shown.
   std::optional<int> end() {
     screen += readFor(master_, patience);
@@ -72,13 +121,51 @@ class Terminal {
     return waitForEnd(pid_, patience);
   }
 
+  // The terminal's settings as the program's side has them.
+  termios settings() const {
+    termios mode{};
+    ::tcgetattr(master_, &mode);
+    return mode;
+  }
+
+  // What the program wrote to the file (Output::toFile).
+  std::string output() const {
+    const int fd = ::open(outputFile_.path.c_str(), O_RDONLY);
+    std::string text = readToEnd(fd);
+    ::close(fd);
+    return text;
+  }
+
   std::string screen;
+  termios before{};  // the settings the program was started with
 
  private:
+  void finishTyping() {
+    if (typist_.joinable()) typist_.join();
+  }
+
   int master_ = -1;
   pid_t pid_ = -1;
   bool ended_ = false;
+  std::thread typist_;
+  TemporaryFile outputFile_{""};
 };
+
+// The settings in a form that says what differs.
+std::string describe(const termios& mode) {
+  std::ostringstream text;
+  text << std::hex << "iflag " << mode.c_iflag << " oflag " << mode.c_oflag << " cflag " << mode.c_cflag
+       << " lflag " << mode.c_lflag << " cc";
+  for (const cc_t c : mode.c_cc) text << ' ' << static_cast<int>(c);
+  return text.str();
+}
+
+// What the screen shows when `columns` characters are erased.
+std::string erased(int columns) {
+  std::string echo;
+  for (int i = 0; i < columns; ++i) echo += "\b \b";
+  return echo;
+}
 
 const std::string melodies = "[[0,2,4],[4,7,7],[7,11,12]]";
 
@@ -151,6 +238,152 @@ TEST(Terminal, EndOfInputKey) {
   terminal.type("\x04");
   ASSERT_TRUE(terminal.shows("counterpoint: <stdin>: hGetChar: end of file\r\n")) << terminal.screen;
   EXPECT_EQ(terminal.end(), 1);
+}
+
+// Melodies of 80 notes, pitches 1000 to 1024 in a fixed pseudo-random
+// order, then blanks: 20,000 characters, far more than a terminal in line
+// mode passes (4,095).
+std::string longMelodyLine() {
+  std::minstd_rand random(7);
+  std::string line = "[";
+  while (line.size() < 19000) {
+    line += line.size() == 1 ? "[" : ",[";
+    for (int note = 0; note < 80; ++note) {
+      if (note > 0) line += ',';
+      line += std::to_string(1000 + random() % 25);
+    }
+    line += ']';
+  }
+  line += ']';
+  line.resize(20000, ' ');
+  return line;
+}
+
+// Pasted at once, the line arrives whole: standard output is what the same
+// lines give through a pipe, and the terminal shows each typed line once,
+// nothing of the program's output.
+TEST(Terminal, PastedLineOfAnyLengthArrivesWhole) {
+  const std::string line = longMelodyLine();
+  Terminal terminal(Output::toFile);
+  ASSERT_TRUE(terminal.waitForLineMode(false));
+  terminal.type(line + "\r");
+  ASSERT_TRUE(terminal.shows(line + "\r\n")) << terminal.screen.size() << " characters shown";
+  terminal.type("16\r");
+  ASSERT_TRUE(terminal.shows("16\r\n"));
+  ASSERT_TRUE(terminal.waitForLineMode(true));
+  terminal.type("\r");
+  EXPECT_EQ(terminal.end(), 0);
+  EXPECT_EQ(terminal.screen, line + "\r\n16\r\n\r\n");
+
+  const ProgramRun piped = runCounterpoint(line + "\n16\n\n");
+  ASSERT_EQ(piped.status, 0);
+  EXPECT_EQ(terminal.output(), piped.out);
+}
+
+// Backspace (Delete or Ctrl-H) takes back a character, Ctrl-U the line, on
+// the screen too; the program reads the line as edited.
+TEST(Terminal, BackspaceAndCtrlUEditTheLine) {
+  Terminal terminal;
+  ASSERT_TRUE(terminal.shows("Enter Melodies:\r\n"));
+  terminal.type("[[9\x15[[0,2,5\x7f" "4],[4,7,7],[7,11,13\b2]]\r");
+  ASSERT_TRUE(terminal.shows("Min Length:\r\n")) << terminal.screen;
+  EXPECT_EQ(terminal.screen, "Enter Melodies:\r\n[[9" + erased(3) + "[[0,2,5" + erased(1) +
+                                 "4],[4,7,7],[7,11,13" + erased(1) + "2]]\r\nEntered \"" + melodies +
+                                 "\"\r\nMin Length:\r\n");
+  terminal.type("3\r");
+  ASSERT_TRUE(terminal.shows("Press Any Key\r\n")) << terminal.screen;
+  terminal.type("\r");
+  ASSERT_TRUE(terminal.shows("\r\nByebye\r\n")) << terminal.screen;
+  EXPECT_EQ(terminal.end(), 0);
+}
+
+// However the program ends, the terminal is left with the settings it had.
+TEST(Terminal, SettingsAreRestoredOnEveryWayOut) {
+  const struct {
+    const char* how;
+    std::function<void(Terminal&)> act;
+    std::string lastShown;
+    int status;
+  } endings[] = {
+      {"a complete run",
+       [](Terminal& terminal) {
+         terminal.type("[]\r");
+         ASSERT_TRUE(terminal.shows("Min Length:\r\n"));
+         terminal.type("0\r");
+         ASSERT_TRUE(terminal.shows("Press Any Key\r\n"));
+         terminal.type("\r");
+       },
+       "Byebye\r\n", 0},
+      {"a line that does not parse",
+       [](Terminal& terminal) {
+         terminal.type("[[1,2],]\r");
+         ASSERT_TRUE(terminal.shows("Min Length:\r\n"));
+         terminal.type("3\r");
+       },
+       "2-Part Counterpoints:\r\ncounterpoint: Prelude.read: no parse\r\n", 1},
+      {"Ctrl-D at the first prompt", [](Terminal& terminal) { terminal.type("\x04"); },
+       "Enter Melodies:\r\ncounterpoint: <stdin>: hGetLine: end of file\r\n", 1},
+      {"Ctrl-D at the second prompt",
+       [](Terminal& terminal) {
+         terminal.type("[]\r");
+         ASSERT_TRUE(terminal.shows("Min Length:\r\n"));
+         terminal.type("\x04");
+       },
+       "Min Length:\r\ncounterpoint: <stdin>: hGetLine: end of file\r\n", 1},
+      {"SIGTERM while a line is typed",
+       [](Terminal& terminal) {
+         terminal.type("[[1,2");
+         ASSERT_TRUE(terminal.shows("[[1,2"));
+         terminal.signal(SIGTERM);
+       },
+       "[[1,2", 128 + SIGTERM},
+      {"SIGHUP while a line is typed",
+       [](Terminal& terminal) {
+         terminal.type("[]\r");
+         ASSERT_TRUE(terminal.shows("Min Length:\r\n"));
+         terminal.signal(SIGHUP);
+       },
+       "Min Length:\r\n", 128 + SIGHUP},
+      {"Ctrl-C while a line is typed",
+       [](Terminal& terminal) {
+         terminal.type("[[1");
+         ASSERT_TRUE(terminal.shows("[[1"));
+         terminal.type("\x03");
+       },
+       "[[1^C", 128 + SIGINT},
+  };
+  for (const auto& ending : endings) {
+    SCOPED_TRACE(ending.how);
+    Terminal terminal;
+    ASSERT_TRUE(terminal.shows("Enter Melodies:\r\n"));
+    ending.act(terminal);
+    EXPECT_EQ(terminal.end(), ending.status);
+    EXPECT_TRUE(terminal.screen.ends_with(ending.lastShown)) << terminal.screen;
+    EXPECT_EQ(describe(terminal.settings()), describe(terminal.before));
+  }
+}
+
+// Ctrl-Z stops the program with the terminal in line mode, as the shell
+// needs it; continued, the program shows the line typed so far again, and
+// the rest of it can be typed and edited.
+TEST(Terminal, StoppedAndContinuedWhileALineIsTyped) {
+  Terminal terminal(Output::onTerminalAsJob);
+  ASSERT_TRUE(terminal.shows("Enter Melodies:\r\n"));
+  terminal.type("[[0,2,4],[4,7");
+  ASSERT_TRUE(terminal.shows("[[0,2,4],[4,7"));
+  terminal.type("\x1a");
+  ASSERT_TRUE(terminal.shows("^Z\r\n[stopped]\r\n")) << terminal.screen;
+  EXPECT_EQ(describe(terminal.settings()), describe(terminal.before));
+
+  terminal.type("\r");  // the shell's command to continue
+  ASSERT_TRUE(terminal.shows("\r\n[[0,2,4],[4,7")) << terminal.screen;
+  terminal.type("\x7f" "7,7],[7,11,12]]\r");
+  ASSERT_TRUE(terminal.shows("Entered \"" + melodies + "\"\r\nMin Length:\r\n")) << terminal.screen;
+  terminal.type("3\r");
+  ASSERT_TRUE(terminal.shows("Press Any Key\r\n"));
+  terminal.type("\r");
+  EXPECT_EQ(terminal.end(), 0);
+  EXPECT_EQ(describe(terminal.settings()), describe(terminal.before));
 }
 
 }  // namespace

@@ -24,6 +24,40 @@ namespace {
 
 int statusOf(int wstatus) { return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus); }
 
+// Forks; returns in the child, which is to become the program, in its own
+// process group in the terminal's foreground. The parent stays as the shell
+// described at StartOptions::asJob and never returns.
+void runAsJob(int terminal) {
+  ::signal(SIGTTOU, SIG_IGN);  // the shell hands the terminal to and fro
+  const pid_t job = ::fork();
+  if (job < 0) ::_exit(126);
+  if (job == 0) {
+    ::setpgid(0, 0);
+    ::tcsetpgrp(terminal, ::getpid());
+    ::signal(SIGTTOU, SIG_DFL);
+    return;
+  }
+  ::setpgid(job, job);
+  ::tcsetpgrp(terminal, job);
+  for (;;) {
+    int wstatus = 0;
+    if (::waitpid(job, &wstatus, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      ::_exit(126);
+    }
+    if (!WIFSTOPPED(wstatus)) ::_exit(statusOf(wstatus));
+    ::tcsetpgrp(terminal, ::getpgrp());
+    const char stopped[] = "\n[stopped]\n";
+    if (::write(terminal, stopped, sizeof stopped - 1) < 0) ::_exit(126);
+    char key = 0;
+    while (key != '\n') {
+      if (::read(terminal, &key, 1) != 1) ::_exit(126);
+    }
+    ::tcsetpgrp(terminal, job);
+    ::kill(-job, SIGCONT);
+  }
+}
+
 // The argument vector: argv0 (or the program), then the arguments.
 struct ArgumentVector {
   ArgumentVector(const std::string& program, const std::optional<std::string>& argv0,
@@ -180,6 +214,7 @@ pid_t startProgram(const StartOptions& options) {
   if (child < 0) throw std::runtime_error("fork");
   if (child > 0) return child;
   if (options.ownTerminal && (::setsid() < 0 || ::ioctl(options.in, TIOCSCTTY, 0) < 0)) ::_exit(126);
+  if (options.ownTerminal && options.asJob) runAsJob(options.in);
   ::signal(SIGPIPE, options.ignoreSigpipe ? SIG_IGN : SIG_DFL);
   // Move the three descriptors out of the way first, so that one may be
   // another's target.

@@ -71,6 +71,12 @@ struct StartOptions {
   std::string program = {};  // the file to run
   std::optional<std::string> argv0 = std::nullopt;  // the name the program is started by; nothing: program
   bool ownTerminal = false;    // a new session whose controlling terminal is `in`
+  // With ownTerminal: the program runs as a job in the terminal's
+  // foreground under a stand-in shell, which the returned pid is. When the
+  // program stops, the shell takes the terminal back and writes
+  // "[stopped]"; Enter typed then continues the program in the foreground.
+  // The shell ends with the program's exit status.
+  bool asJob = false;
   bool ignoreSigpipe = false;  // start with SIGPIPE ignored instead of at its default
 };
 

@@ -1,0 +1,158 @@
+#include "import/abc_reader.h"
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "import/abc_key.h"
+#include "import/abc_tune.h"
+#include "import/import_failure.h"
+#include "import/score_format.h"
+
+namespace counterpoint::importer {
+
+namespace {
+
+bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+// The letter of a field line ("K:G" gives 'K'), or 0 for another line.
+char fieldLetter(std::string_view line) {
+  if (line.size() < 2 || line[1] != ':') return 0;
+  const char c = line[0];
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '+' ? c : 0;
+}
+
+// The value of a field line without its comment and outer blanks.
+std::string_view fieldValue(std::string_view line) {
+  std::string_view value = line.substr(2);
+  value = value.substr(0, value.find('%'));
+  const size_t first = value.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return value.substr(first, value.find_last_not_of(" \t") - first + 1);
+}
+
+// abc2midi moves the notes of a tune that asks it to; such a tune is
+// refused rather than read at the wrong pitch.
+void checkDirective(std::string_view line) {
+  for (const std::string_view moving : {"MIDI transpose", "MIDI rtranspose"})
+    if (line.find(moving) != std::string_view::npos)
+      throw ImportFailure{"the directive \"" + std::string(moving) + "\" is not read (it moves the notes)"};
+}
+
+// Reads the lines of a file one tune at a time.
+class AbcFile {
+ public:
+  std::vector<ScoreVoice> read(std::string_view text) {
+    try {
+      for (size_t start = 0;;) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        ++lineNumber_;
+        readLine(line);
+        if (end == text.size()) break;
+        start = end + 1;
+      }
+      endTune();
+    } catch (ImportFailure& failure) {
+      failure.where = (tuneNumber_.empty() ? "" : "tune " + tuneNumber_ + ", ") + "line " + std::to_string(lineNumber_);
+      throw;
+    }
+    if (!sawTune_) throw ImportFailure{"no ABC tune: the file has no X: line"};
+    return std::move(voices_);
+  }
+
+ private:
+  enum class State { outside, header, body };
+
+  void readLine(std::string_view line) {
+    const char letter = fieldLetter(line);
+    if (letter == 'X') {
+      endTune();
+      startTune(fieldValue(line));
+      return;
+    }
+    if (state_ == State::outside) return;  // text between tunes
+    if (isBlankLine(line)) {
+      endTune();
+      return;
+    }
+    if (line.starts_with("%")) {
+      checkDirective(line);
+      return;
+    }
+    if (letter == 'I') checkDirective(line);
+    if (state_ == State::header) return headerLine(line, letter);
+    if (letter != 0)
+      tune_->field(letter, fieldValue(line));
+    else
+      tune_->musicLine(line, lineNumber_);
+  }
+
+  void startTune(std::string_view number) {
+    sawTune_ = true;
+    state_ = State::header;
+    tuneNumber_ = number;
+    title_.clear();
+    declaredVoices_.clear();
+    decorationLetters_.clear();
+  }
+
+  void headerLine(std::string_view line, char letter) {
+    if (letter == 0) throw ImportFailure{"music before the K: field that ends the tune header"};
+    const std::string_view value = fieldValue(line);
+    switch (letter) {
+      case 'T':
+        if (title_.empty()) title_ = value;
+        return;
+      case 'V': {
+        const std::string_view id = value.substr(0, value.find_first_of(" \t"));
+        if (id.empty()) throw ImportFailure{"a V: field without a voice name"};
+        checkAbcVoiceSettings(value.substr(id.size()));
+        declaredVoices_.emplace_back(id);
+        return;
+      }
+      case 'U':
+        if (!value.empty() && isAbcDecorationSymbol(value[0])) decorationLetters_.insert(value[0]);
+        return;
+      case 'm': throw ImportFailure{"macros (m:) are not read"};
+      case 'K': {
+        const std::optional<AbcKey> key = parseAbcKey(value);
+        if (!key) throw ImportFailure{"the first K: field names no key"};
+        tune_.emplace(tuneNumber_, title_, *key, declaredVoices_, decorationLetters_);
+        state_ = State::body;
+        return;
+      }
+      default: return;
+    }
+  }
+
+  void endTune() {
+    if (state_ == State::header) throw ImportFailure{"the tune ends before its K: field"};
+    if (state_ == State::body) {
+      for (ScoreVoice& voice : tune_->finish()) voices_.push_back(std::move(voice));
+      tune_.reset();
+    }
+    state_ = State::outside;
+  }
+
+  State state_ = State::outside;
+  uint64_t lineNumber_ = 0;
+  bool sawTune_ = false;
+  std::string tuneNumber_;
+  std::string title_;
+  std::vector<std::string> declaredVoices_;
+  std::set<char> decorationLetters_;
+  std::optional<AbcTune> tune_;
+  std::vector<ScoreVoice> voices_;
+};
+
+}  // namespace
+
+std::vector<ScoreVoice> readAbc(std::string_view text) {
+  if (text.starts_with(utf8ByteOrderMark)) text.remove_prefix(utf8ByteOrderMark.size());
+  return AbcFile().read(text);
+}
+
+}  // namespace counterpoint::importer

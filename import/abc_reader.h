@@ -1,0 +1,22 @@
+// Reads ABC: each tune (from its X: line to the next blank line) gives one
+// voice per V: voice, or one voice when it has none, in order of first
+// mention. Read are the header fields up to K:; keys with modes and
+// explicit accidentals; notes A-G, a-g with octave marks ' and , and
+// accidentals ^ ^^ _ __ =; ties; chords [CEG]; rests z x Z X; lengths,
+// broken rhythm and tuplets; grace notes, decorations !...! +...+ and
+// the default symbol letters, chord symbols and annotations "...", bars,
+// repeats (not expanded), lyrics, comments and inline fields such as [K:G].
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "import/score_voice.h"
+
+namespace counterpoint::importer {
+
+// Throws ImportFailure for anything outside what is read, naming the tune
+// and the line.
+std::vector<ScoreVoice> readAbc(std::string_view text);
+
+}  // namespace counterpoint::importer

@@ -1,0 +1,251 @@
+#include "import/abc_tune.h"
+
+#include <utility>
+
+#include "import/import_failure.h"
+
+namespace counterpoint::importer {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+void skipWhile(std::string_view line, size_t& at, std::string_view characters) {
+  while (at < line.size() && characters.find(line[at]) != std::string_view::npos) ++at;
+}
+
+void skipLength(std::string_view line, size_t& at) { skipWhile(line, at, "0123456789/"); }
+
+// Skips from an opening mark to its closing one on the same line.
+void skipEnclosed(std::string_view line, size_t& at, char close, std::string_view what) {
+  const size_t end = line.find(close, at + 1);
+  if (end == std::string_view::npos) throw ImportFailure{std::string(what) + " without its closing " + close};
+  at = end + 1;
+}
+
+std::string shown(char c) {
+  if (c > ' ' && c < 127) return std::string("'") + c + "'";
+  static constexpr char digits[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  return std::string("byte 0x") + digits[byte >> 4] + digits[byte & 15];
+}
+
+std::string_view firstWord(std::string_view value) {
+  const size_t start = value.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  const size_t end = value.find_first_of(" \t", start);
+  return value.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+constexpr int naturalSemitones[] = {0, 2, 4, 5, 7, 9, 11};  // C D E F G A B
+constexpr Pitch middleC = 60;
+constexpr int farthestOctave = 10;  // octave marks beyond this are refused
+
+// The symbol letters every tune knows as decorations.
+const std::set<char> defaultDecorationLetters = {'H', 'L', 'M', 'O', 'P', 'S', 'T', 'u', 'v'};
+
+}  // namespace
+
+bool isAbcDecorationSymbol(char c) { return c == '~' || (c >= 'H' && c <= 'W') || (c >= 'h' && c <= 'w'); }
+
+AbcTune::AbcTune(std::string number, std::string title, AbcKey key, std::vector<std::string> declaredVoices,
+                 std::set<char> decorationLetters)
+    : number_(std::move(number)),
+      title_(std::move(title)),
+      tuneKey_(key),
+      decorationLetters_(std::move(decorationLetters)) {
+  decorationLetters_.insert(defaultDecorationLetters.begin(), defaultDecorationLetters.end());
+  if (declaredVoices.empty()) declaredVoices.push_back("1");
+  for (const std::string& id : declaredVoices) switchVoice(id);
+}
+
+AbcTune::Voice& AbcTune::voice() { return voices_[current_]; }
+
+void AbcTune::switchVoice(std::string_view value) {
+  const std::string_view id = firstWord(value);
+  if (id.empty()) throw ImportFailure{"a V: field without a voice name"};
+  checkAbcVoiceSettings(value.substr(value.find(id) + id.size()));
+  for (current_ = 0; current_ < voices_.size(); ++current_)
+    if (voices_[current_].id == id) return;
+  voices_.push_back(Voice{std::string(id), tuneKey_, {}, {}, {}, false, {}});
+}
+
+void AbcTune::field(char letter, std::string_view value) {
+  switch (letter) {
+    case 'K':
+      if (const std::optional<AbcKey> key = parseAbcKey(value, voice().key)) {
+        voice().key = *key;
+        voice().barAccidentals = {};
+      }
+      return;
+    case 'V': return switchVoice(value);
+    case 'U':
+      if (const std::string_view symbol = firstWord(value); !symbol.empty() && isAbcDecorationSymbol(symbol[0]))
+        decorationLetters_.insert(symbol[0]);
+      return;
+    case 'm': throw ImportFailure{"macros (m:) are not read"};
+    default: return;  // titles, lyrics, tempo, metre, unit length and the like leave pitches alone
+  }
+}
+
+AbcTune::StruckNote AbcTune::note(std::string_view line, size_t& at) {
+  std::optional<int> accidental;
+  if (line[at] == '^' || line[at] == '_' || line[at] == '=') {
+    const char sign = line[at++];
+    const bool doubled = sign != '=' && at < line.size() && line[at] == sign;
+    if (doubled) ++at;
+    accidental = sign == '=' ? 0 : (sign == '^' ? 1 : -1) * (doubled ? 2 : 1);
+    if (at < line.size() && (isDigit(line[at]) || line[at] == '/'))
+      throw ImportFailure{"microtonal accidentals are not read"};
+  }
+  if (at >= line.size() || abcLetterIndex(line[at]) < 0)
+    throw ImportFailure{"an accidental without a note"};
+  const char name = line[at++];
+  const int letter = abcLetterIndex(name);
+  int octave = name >= 'a' ? 1 : 0;
+  for (; at < line.size() && (line[at] == '\'' || line[at] == ','); ++at) {
+    octave += line[at] == '\'' ? 1 : -1;
+    if (octave > farthestOctave || octave < -farthestOctave)
+      throw ImportFailure{"a note more than " + std::to_string(farthestOctave) + " octaves from middle C"};
+  }
+  skipLength(line, at);
+  const bool tiedOut = at < line.size() && line[at] == '-';
+  if (tiedOut) ++at;
+
+  Voice& v = voice();
+  if (accidental) v.barAccidentals[letter] = accidental;
+  const int alter = accidental ? *accidental : v.barAccidentals[letter].value_or(v.key[letter]);
+  const int letterOctave = octave * 7 + letter;
+  const Pitch pitch = middleC + 12 * octave + naturalSemitones[letter] + alter;
+  for (const TiedNote& tied : v.tiedIn)
+    if (tied.acrossBar && tied.letterOctave == letterOctave) return {tied.pitch, true, tiedOut, letterOctave};
+  for (const TiedNote& tied : v.tiedIn)
+    if (tied.pitch == pitch) return {pitch, true, tiedOut, letterOctave};
+  return {pitch, false, tiedOut, letterOctave};
+}
+
+void AbcTune::chord(std::string_view line, size_t& at, uint64_t lineNumber) {
+  ++at;  // [
+  std::vector<StruckNote> notes;
+  while (at < line.size() && line[at] != ']') {
+    const char c = line[at];
+    if (c == ' ' || c == '\t' || c == '.' || c == '~' || decorationLetters_.contains(c)) {
+      ++at;
+    } else if (c == '!' || c == '+' || c == '"') {
+      skipEnclosed(line, at, c, c == '"' ? "a quoted text" : "a decoration");
+    } else if (c == '^' || c == '_' || c == '=' || abcLetterIndex(c) >= 0) {
+      notes.push_back(note(line, at));
+    } else {
+      throw ImportFailure{"unexpected " + shown(c) + " in a chord"};
+    }
+  }
+  if (at >= line.size()) throw ImportFailure{"a chord [ without its closing ]"};
+  ++at;  // ]
+  skipLength(line, at);
+  if (at < line.size() && line[at] == '-') {
+    ++at;
+    for (StruckNote& n : notes) n.tiedOut = true;
+  }
+  if (!notes.empty()) strike(std::move(notes), lineNumber);
+}
+
+void AbcTune::graceGroup(std::string_view line, size_t& at) {
+  const size_t end = line.find('}', at);
+  if (end == std::string_view::npos) throw ImportFailure{"a grace note group { without its closing }"};
+  const std::string_view group = line.substr(0, end);
+  for (size_t i = at + 1; i < end;) {
+    if (group[i] == '^' || group[i] == '_' || group[i] == '=' || abcLetterIndex(group[i]) >= 0)
+      note(group, i);  // sounds no melody note, but its accidental holds
+    else
+      ++i;
+  }
+  at = end + 1;
+}
+
+void AbcTune::strike(std::vector<StruckNote> notes, uint64_t lineNumber) {
+  Voice& v = voice();
+  v.builder.note(notes[0].pitch, notes[0].tieStop, lineNumber);
+  for (size_t i = 1; i < notes.size(); ++i) v.builder.chordNote(notes[i].pitch, notes[i].tieStop, lineNumber);
+  v.tiedIn.clear();
+  v.lastOnset.clear();
+  for (const StruckNote& n : notes) {
+    if (n.tiedOut) v.tiedIn.push_back({n.letterOctave, n.pitch, false});
+    v.lastOnset.push_back({n.letterOctave, n.pitch, false});
+  }
+  v.onsetIsLast = true;
+}
+
+void AbcTune::rest() {
+  Voice& v = voice();
+  v.builder.rest();
+  v.tiedIn.clear();
+  v.onsetIsLast = false;
+}
+
+void AbcTune::musicLine(std::string_view line, uint64_t lineNumber) {
+  size_t at = 0;
+  while (at < line.size()) {
+    const char c = line[at];
+    if (c == '%') return;
+    if (c == ' ' || c == '\t' || c == '`' || c == '\\' || c == '$' || c == 'y' || c == '>' || c == '<' ||
+        c == ')' || c == '.' || c == '~' || decorationLetters_.contains(c)) {
+      ++at;
+    } else if (c == '-') {
+      // A tie set apart from its note.
+      if (voice().onsetIsLast) voice().tiedIn = voice().lastOnset;
+      ++at;
+    } else if (c == '"') {
+      skipEnclosed(line, at, '"', "a chord symbol or annotation");
+    } else if (c == '!' || c == '+') {
+      skipEnclosed(line, at, c, "a decoration");
+    } else if (c == '{') {
+      graceGroup(line, at);
+    } else if (c == '(') {
+      ++at;
+      if (at < line.size() && isDigit(line[at])) skipWhile(line, at, "0123456789:");  // a tuplet
+    } else if (c == '|' || c == ':' || (c == '[' && at + 1 < line.size() && line[at + 1] == '|')) {
+      skipWhile(line, at, "[|:]");
+      skipWhile(line, at, "0123456789,-");  // the number of an ending
+      voice().barAccidentals = {};
+      for (TiedNote& tied : voice().tiedIn) tied.acrossBar = true;
+    } else if (c == '[' && at + 1 < line.size() && isDigit(line[at + 1])) {
+      ++at;
+      skipWhile(line, at, "0123456789,-");
+    } else if (c == '[' && at + 2 < line.size() && isLetter(line[at + 1]) && line[at + 2] == ':') {
+      const size_t end = line.find(']', at);
+      if (end == std::string_view::npos) throw ImportFailure{"an inline field [" + std::string(1, line[at + 1]) + ": without its closing ]"};
+      field(line[at + 1], line.substr(at + 3, end - at - 3));
+      at = end + 1;
+      voice().onsetIsLast = false;
+      continue;
+    } else if (c == '[') {
+      chord(line, at, lineNumber);
+      continue;
+    } else if (c == '^' || c == '_' || c == '=' || abcLetterIndex(c) >= 0) {
+      strike({note(line, at)}, lineNumber);
+      continue;
+    } else if (c == 'z' || c == 'x' || c == 'Z' || c == 'X') {
+      ++at;
+      skipLength(line, at);
+      rest();
+      continue;
+    } else if (c == '&') {
+      throw ImportFailure{"voice overlay (&) is not read"};
+    } else if (isDigit(c) || c == '/') {
+      throw ImportFailure{"a note length without a note"};
+    } else {
+      throw ImportFailure{"unexpected " + shown(c)};
+    }
+    if (c != '-' && c != ' ' && c != '\t' && c != '\\' && c != '`') voice().onsetIsLast = false;
+  }
+}
+
+std::vector<ScoreVoice> AbcTune::finish() {
+  std::vector<ScoreVoice> voices;
+  const std::string name = "X:" + number_ + (title_.empty() ? "" : " " + title_);
+  for (Voice& v : voices_) voices.push_back({name, "voice " + v.id, "line", {}, v.builder.finish()});
+  return voices;
+}
+
+}  // namespace counterpoint::importer

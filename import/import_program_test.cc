@@ -1,0 +1,154 @@
+// The built counterpoint-import run as a user runs it: the melody line on
+// standard output, which melody came from where on standard error and in
+// the legend file, one failure line and nothing else when something is
+// wrong; a passage rendered by counterpoint-render read back; a score
+// turned into a listing by counterpoint.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "import/command_line.h"
+#include "support/process.h"
+
+namespace counterpoint::importer {
+namespace {
+
+namespace fs = std::filesystem;
+using counterpoint::testing::CommandRun;
+using counterpoint::testing::fileContents;
+using counterpoint::testing::runCommand;
+using counterpoint::testing::writeFile;
+
+const std::string testdata = IMPORT_TESTDATA;
+
+class ImportProgram : public ::testing::Test {
+ protected:
+  CommandRun import(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), IMPORT_BINARY);
+    return runCommand(arguments);
+  }
+  std::string path(const std::string& name) const { return directory_ + "/" + name; }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  std::string directory_ = counterpoint::testing::scratchDirectory();
+};
+
+TEST_F(ImportProgram, ShowsItsOptions) {
+  const CommandRun run = import({"--help"});
+  EXPECT_EQ(run.out, usageText);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(ImportProgram, WritesTheMelodiesAndWhereEachCameFrom) {
+  const std::string chords = testdata + "/chords.musicxml", voices = testdata + "/voices.abc";
+  const CommandRun run = import({chords, "--legend", path("legend.tsv"), voices});
+  EXPECT_EQ(run.out, "[[67,70,58,57,58],[74,71,72,74,72,71,69,67,79,78,76],[43,50,46,51,50]]\n");
+  const std::string v = std::string(chords.size() - voices.size(), ' ');  // pads the shorter name
+  EXPECT_EQ(run.err, "melody  file" + std::string(chords.size() - 2, ' ') + "name            voice    start      notes\n"
+                     "0       " + chords + "  Piano           voice 1  measure 1  5\n"
+                     "1       " + voices + v + "  X:1 Two voices  voice S  line 12    11\n"
+                     "2       " + voices + v + "  X:1 Two voices  voice B  line 15    5\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(fileContents(path("legend.tsv")),
+            "melody\tfile\tname\tvoice\tstart\tnotes\n"
+            "0\t" + chords + "\tPiano\tvoice 1\tmeasure 1\t5\n"
+            "1\t" + voices + "\tX:1 Two voices\tvoice S\tline 12\t11\n"
+            "2\t" + voices + "\tX:1 Two voices\tvoice B\tline 15\t5\n");
+}
+
+TEST_F(ImportProgram, SplitsAtRestsKeepsLongMelodiesAndKeepsQuiet) {
+  const CommandRun run = import({"--split-at-rests", "--min-notes=3", "--quiet", testdata + "/voices.abc"});
+  EXPECT_EQ(run.out, "[[74,71,72,74,72,71,69,67],[79,78,76]]\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(ImportProgram, FailsWithOneLineAndWritesNothing) {
+  writeFile(path("empty.abc"), "");
+  writeFile(path("notes.txt"), "C D E F G\n");
+  writeFile(path("cut.mid"), std::string("MThd\0\0\0\6\0\1\0\2\1\xE0MTrk\0\0\0\4\0\xFF\x2F\0", 26));
+  writeFile(path("bad.musicxml"), "<score-partwise>\n<part id=\"P1\">\n</score-partwise>\n");
+  writeFile(path("rests.abc"), "X:1\nK:C\nz4 | x2 z2 |\n");
+  writeFile(path("fake.mxl"), "PK\x03\x04 not really");
+  {
+    // A 100 MB file, sparse: refused by its size before anything is read.
+    const std::string big = path("big.mid");
+    writeFile(big, "MThd");
+    fs::resize_file(big, 100 << 20);
+  }
+  const struct {
+    std::vector<std::string> arguments;
+    std::string line;
+  } cases[] = {
+      {{}, "no score given (see --help)"},
+      {{"--min-notes", "0", "a.abc"}, "--min-notes 0: not a whole number from 1 to 2147483647"},
+      {{"--legend"}, "--legend needs a value"},
+      {{"--quiet", "--quiet", "a.abc"}, "--quiet is given twice"},
+      {{"--quiet=yes", "a.abc"}, "--quiet takes no value"},
+      {{"--out", "x", "a.abc"}, "unknown option --out (see --help)"},
+      {{path("none.abc")}, path("none.abc") + ": cannot read: No such file or directory"},
+      {{path("empty.abc")}, path("empty.abc") + ": empty file"},
+      {{path("notes.txt")}, path("notes.txt") + ": not a score: none of MusicXML, compressed MusicXML, MIDI or ABC"},
+      {{path("cut.mid")}, path("cut.mid") + ": truncated: the file holds 1 of its 2 tracks (byte 26)"},
+      {{path("bad.musicxml")}, path("bad.musicxml") + ": malformed XML: Start-end tags mismatch (line 3, column 3)"},
+      {{path("rests.abc")}, path("rests.abc") + ": no melody found"},
+      {{path("fake.mxl")}, path("fake.mxl") + ": not a readable zip archive: Not a zip archive"},
+      {{path("big.mid")}, path("big.mid") + ": larger than 64 MB, the most a score file may have"},
+      {{"--min-notes", "99", testdata + "/chords.musicxml"}, "no melody has 99 notes or more"},
+      {{"--legend", path("no/such/dir.tsv"), testdata + "/chords.musicxml"},
+       path("no/such/dir.tsv") + ": cannot write: No such file or directory"},
+      {{"--legend", path("rests.abc"), path("rests.abc")},
+       "--legend " + path("rests.abc") + " is one of the scores; it would be overwritten"},
+  };
+  for (const auto& c : cases) {
+    const CommandRun run = import(c.arguments);
+    EXPECT_EQ(run.err, "counterpoint-import: " + c.line + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.status, 1);
+  }
+  EXPECT_EQ(fileContents(path("rests.abc")), "X:1\nK:C\nz4 | x2 z2 |\n");
+}
+
+TEST_F(ImportProgram, SaysSoWhenStandardOutputCannotBeWritten) {
+  const std::string chords = testdata + "/chords.musicxml";
+  const CommandRun run = runCommand({"/bin/sh", "-c", "\"$0\" --quiet \"$1\" >/dev/full", IMPORT_BINARY, chords});
+  EXPECT_EQ(run.err, "counterpoint-import: cannot write standard output: No space left on device\n");
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST_F(ImportProgram, ReadsBackAPassageRenderedByCounterpointRender) {
+  const CommandRun render = runCommand({RENDER_BINARY, "--melodies", "[[60,62,64],[64,67,67],[67,71,72]]", "--record",
+                                        "(0,1,2,0,0,0,5,8)", "--out", path("passage")});
+  ASSERT_EQ(render.status, 0) << render.err;
+  for (const char* file : {"passage.mid", "passage.musicxml"}) {
+    const CommandRun run = import({"--quiet", path(file)});
+    EXPECT_EQ(run.out, "[[60,62,64],[64,67,67],[67,71,72]]\n") << file;
+    EXPECT_EQ(run.status, 0) << run.err;
+  }
+}
+
+TEST_F(ImportProgram, TurnsAScoreIntoAListing) {
+  writeFile(path("three.abc"), "X:1\nT:Three lines\nV:1\nV:2\nV:3\nK:C\nV:1\nCDE|\nV:2\nEGG|\nV:3\nGBc|\n");
+  const CommandRun melodies = import({"--quiet", path("three.abc")});
+  ASSERT_EQ(melodies.status, 0) << melodies.err;
+  const CommandRun run = runCommand({COUNTERPOINT_BINARY}, melodies.out + "3\n\n");
+  EXPECT_EQ(run.out,
+            "Enter Melodies:\n"
+            "Entered \"[[60,62,64],[64,67,67],[67,71,72]]\"\n"
+            "Min Length:\n"
+            "Entered \"3\"\n"
+            "2-Part Counterpoints:\n"
+            "[(0,1,0,0,5,3),(0,1,0,0,9,3),(0,2,0,0,4,3),(0,2,0,0,8,3),(1,0,0,0,5,3),(1,2,0,0,4,3),(1,2,0,0,8,3),"
+            "(2,0,0,0,6,3),(2,1,0,0,6,3),(2,1,0,0,10,3)]\n"
+            "3-Part Counterpoints:\n"
+            "[(0,1,2,0,0,0,5,8),(0,2,1,0,0,0,4,9),(1,0,2,0,0,0,5,8),(2,0,1,0,0,0,6,10)]\n"
+            "Press Any Key\n"
+            "Byebye\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+}  // namespace
+}  // namespace counterpoint::importer

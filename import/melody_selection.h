@@ -1,0 +1,39 @@
+// Which melodies the voices of a score give: one per voice, or with
+// splitting at rests one per phrase between rests; melodies with fewer than
+// the least number of notes asked for are left out, so an empty voice never
+// gives one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/types.h"
+#include "import/score_voice.h"
+
+namespace counterpoint::importer {
+
+// Where a melody came from.
+struct MelodySource {
+  std::string file;
+  std::string name;   // part, track or tune
+  std::string voice;  // voice or channel
+  std::string start;  // where its first note is: "measure 3", "tick 0", "line 7"
+};
+
+// The melodies in the order they are written, and where each came from.
+struct ImportedMelodies {
+  MelodyList melodies;
+  std::vector<MelodySource> sources;
+};
+
+struct SelectionOptions {
+  bool splitAtRests = false;
+  uint32_t minNotes = 1;
+};
+
+// Appends the melodies of the voices, in order, to imported.
+void selectMelodies(const std::vector<ScoreVoice>& voices, const std::string& file, const SelectionOptions& options,
+                    ImportedMelodies& imported);
+
+}  // namespace counterpoint::importer

@@ -1,0 +1,23 @@
+// Reads a partwise MusicXML score into one voice per part and voice number:
+// parts in score order, voices ascending (a note without <voice> is in
+// voice 1), each voice's notes in document order. A note's pitch is
+// 12 * (octave + 1) + step + alter (rounded, halves up) plus the part's
+// transposition in force, so it is the sounding pitch as a MIDI note
+// number. Rests, grace, cue and unpitched notes are left out; a <chord/>
+// note joins the voice's note before it; <tie type="stop"/> or
+// <tied type="stop"/> marks a tie stop.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "import/score_voice.h"
+
+namespace counterpoint::importer {
+
+// Throws ImportFailure for a document that is not well-formed XML or no
+// partwise score, or a note whose pitch cannot be read. No DTD is read and
+// no entity is expanded beyond XML's own five and character references.
+std::vector<ScoreVoice> readMusicXml(std::string_view document);
+
+}  // namespace counterpoint::importer

@@ -1,0 +1,94 @@
+// Small MusicXML scores, each showing one rule of reading them.
+#include "import/musicxml_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "support/process.h"
+#include "support/score_checks.h"
+
+namespace counterpoint::importer {
+namespace {
+
+using testing::failureOf;
+using testing::Pitches;
+using testing::pitchesOf;
+
+std::vector<ScoreVoice> readFixture(const std::string& name) {
+  return readMusicXml(counterpoint::testing::fileContents(IMPORT_TESTDATA "/" + name));
+}
+
+TEST(MusicXmlReader, FollowsTheRulesOfEachFixture) {
+  const struct {
+    const char* file;
+    std::vector<std::string> labels;  // name, voice and first measure of each voice with notes
+    Pitches pitches;
+  } cases[] = {
+      {"transposing_parts.musicxml",
+       {"Clarinet in B♭ / voice 1 / measure 1", "Horn in F / voice 1 / measure 1"},
+       {{72, 64}, {65, 65}}},
+      {"chords.musicxml", {"Piano / voice 1 / measure 1"}, {{67, 70, 58, 57, 58}}},
+      {"ties.musicxml", {"Flute / voice 1 / measure 1"}, {{67, 69, 71}}},
+      {"voices.musicxml", {"Piano / voice 1 / measure 0", "Piano / voice 5 / measure 1"}, {{67, 72, 76}, {48, 43}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::vector<ScoreVoice> voices = readFixture(c.file);
+    EXPECT_EQ(pitchesOf(voices), c.pitches);
+    std::vector<std::string> labels;
+    for (const ScoreVoice& voice : voices)
+      if (!voice.notes.empty()) labels.push_back(voice.name + " / " + voice.voice + " / " + voice.placeText(voice.notes[0].place));
+    EXPECT_EQ(labels, c.labels);
+  }
+}
+
+std::string score(const std::string& notes, const std::string& before = "") {
+  return before + "<score-partwise><part-list><score-part id=\"P1\"><part-name>Oboe</part-name></score-part></part-list>"
+                  "<part id=\"P1\"><measure number=\"4\">" + notes + "</measure></part></score-partwise>";
+}
+
+TEST(MusicXmlReader, ReadsNoDtdAndExpandsNoEntity) {
+  // An entity that would grow a billion-fold, and one that would read a
+  // file: neither is declared to the parser, so both stay as written.
+  const std::string doctype =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE score-partwise [\n"
+      "  <!ENTITY a \"aaaaaaaaaa\"> <!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n"
+      "  <!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"> <!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n"
+      "  <!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"> <!ENTITY file SYSTEM \"file:///etc/passwd\">\n]>\n";
+  const std::string document = doctype +
+                               "<score-partwise><part-list><score-part id=\"P1\"><part-name>&e;&e;&e;&file;</part-name>"
+                               "</score-part></part-list><part id=\"P1\"><measure number=\"1\"><note><pitch><step>C</step>"
+                               "<octave>4</octave></pitch></note></measure></part></score-partwise>";
+  const std::vector<ScoreVoice> voices = readMusicXml(document);
+  ASSERT_EQ(voices.size(), 1u);
+  EXPECT_EQ(voices[0].name, "&e;&e;&e;&file;");
+  EXPECT_EQ(pitchesOf(voices), (Pitches{{60}}));
+}
+
+TEST(MusicXmlReader, RefusesWhatItCannotReadAndSaysWhere) {
+  const std::string c4 = "<note><pitch><step>C</step><octave>4</octave></pitch></note>";
+  const struct {
+    std::string document;
+    std::string failure;
+  } cases[] = {
+      {"<score-timewise/>", "a timewise MusicXML score; only partwise scores are read (save it as partwise MusicXML)"},
+      {"<svg/>", "not a MusicXML score: the document is <svg>"},
+      {"<score-partwise>\n  <part>\n</score-partwise>", "malformed XML: Start-end tags mismatch (line 3, column 3)"},
+      {"  ", "malformed XML: No document element found (line 1, column 3)"},
+      {score(c4 + "<note><duration>1</duration></note>"),
+       "a note without <pitch>, <rest> or <unpitched> (part P1, measure 4)"},
+      {score("<note><pitch><step>H</step><octave>4</octave></pitch></note>"),
+       "a pitch with step \"H\" (not A to G) (part P1, measure 4)"},
+      {score("<note><pitch><step>C</step><octave>10</octave></pitch></note>"),
+       "<octave> 10 is not a number from 0 to 9 (part P1, measure 4)"},
+      {score("<note><pitch><step>C</step><octave>4.5</octave></pitch></note>"),
+       "<octave> 4.5 is not a whole number (part P1, measure 4)"},
+      {score("<note><pitch><step>C</step><alter>sharp</alter><octave>4</octave></pitch></note>"),
+       "<alter> sharp is not a number from -127 to 127 (part P1, measure 4)"},
+      {score("<attributes><transpose><chromatic>-2</chromatic><octave-change>99</octave-change></transpose></attributes>" + c4),
+       "<octave-change> 99 is not a number from -10 to 10 (part P1, measure 4)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failureOf([&] { readMusicXml(c.document); }), c.failure) << c.document;
+}
+
+}  // namespace
+}  // namespace counterpoint::importer

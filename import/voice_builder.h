@@ -1,0 +1,40 @@
+// Turns what one voice sounds, as written, into its melody notes, by the
+// rules every format shares: the notes struck together (a chord) count once,
+// by their highest pitch; a note or chord whose highest pitch carries a tie
+// stop and equals the pitch sounding before it continues that note; a rest
+// silences the voice and marks the next note as the start of a phrase.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "import/score_voice.h"
+
+namespace counterpoint::importer {
+
+class VoiceBuilder {
+ public:
+  // A note struck after what came before.
+  void note(Pitch pitch, bool tieStop, uint64_t place);
+  // A note struck together with the voice's last note (a chord); the first
+  // note of a voice or after a rest starts a new one.
+  void chordNote(Pitch pitch, bool tieStop, uint64_t place);
+  void rest();
+  std::vector<VoiceNote> finish();
+
+ private:
+  struct Onset {
+    Pitch highest;
+    bool highestTied;
+    uint64_t place;
+  };
+  void closeOnset();
+
+  std::optional<Onset> open_;
+  std::optional<Pitch> sounding_;
+  bool restSinceLastNote_ = false;
+  std::vector<VoiceNote> notes_;
+};
+
+}  // namespace counterpoint::importer
