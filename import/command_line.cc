@@ -28,8 +28,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   bool splitSeen = false, minNotesSeen = false, quietSeen = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    if (argument == "--help") {
-      line.help = true;
+    if (argument == "--help" || argument == "--version") {
+      (argument == "--help" ? line.help : line.version) = true;
       return line;
     }
     if (!argument.starts_with("-")) {
@@ -38,7 +38,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     }
     const size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
-    if (name == "--split-at-rests" || name == "--quiet" || name == "--help") {
+    if (name == "--split-at-rests" || name == "--quiet" || name == "--help" || name == "--version") {
       if (equals != std::string_view::npos) throw ImportFailure{std::string(name) + " takes no value"};
       if (name == "--quiet") {
         setOnce(quietSeen, name);

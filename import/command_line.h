@@ -17,6 +17,7 @@ struct CommandLine {
   SelectionOptions selection;
   bool quiet = false;
   bool help = false;
+  bool version = false;
   std::vector<std::string> scores;
 };
 
@@ -35,7 +36,12 @@ inline constexpr std::string_view usageText =
     "  --split-at-rests   one melody per phrase between rests instead of one per voice\n"
     "  --min-notes N      leave out melodies of fewer than N notes (default 1)\n"
     "  --quiet            do not show the table on standard error\n"
-    "  --help             show this text\n";
+    "  --help             show this text\n"
+    "  --version          show the version\n"
+    "\n"
+    "Exit status: 0 when the melody line was written; 1 after a failure, with one line\n"
+    "\"counterpoint-import: FILE: what is wrong (where)\" on standard error and nothing\n"
+    "on standard output.\n";
 
 // Options are written "--name value" or "--name=value"; every other
 // argument is a score. Throws ImportFailure (without a file) for an

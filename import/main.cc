@@ -18,8 +18,10 @@
 #include "import/import_failure.h"
 #include "import/legend.h"
 #include "import/legend_file.h"
+#include "import/pipe_advice.h"
 #include "import/score_import.h"
 #include "notation/melody_list_text.h"
+#include "version.h"
 
 namespace {
 
@@ -58,7 +60,10 @@ int run(const CommandLine& commandLine) {
   const std::string line = counterpoint::formatMelodyList(imported.melodies) + "\n";
   if (commandLine.legendPath) writeLegendFile(*commandLine.legendPath, legendTsv(imported));
   writeStandardOutput(line);
-  if (!commandLine.quiet) std::cerr << legendTable(imported) << std::flush;
+  if (commandLine.quiet) return 0;
+  std::cerr << legendTable(imported);
+  if (const auto advice = pipeAdvice(line.size() - 1, ::isatty(STDOUT_FILENO) == 1)) std::cerr << *advice;
+  std::cerr << std::flush;
   return 0;
 }
 
@@ -69,6 +74,10 @@ int main(int argc, char** argv) {
   std::string failure;
   try {
     const CommandLine commandLine = parseCommandLine(arguments);
+    if (commandLine.version) {
+      writeStandardOutput(std::string("counterpoint-import ") + counterpoint::projectVersion + "\n");
+      return 0;
+    }
     if (!commandLine.help) return run(commandLine);
     writeStandardOutput(usageText);
     return 0;
