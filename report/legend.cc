@@ -62,7 +62,8 @@ std::vector<MelodyName> legendNames(std::string_view text, const std::string& pa
     const std::optional<size_t> notes = countOf(fields[5]);
     if (notes != melodies[*melody].size())
       throw refuse(lineNumber, "melody " + std::to_string(*melody) + " has " +
-                                   std::to_string(melodies[*melody].size()) + " notes, the legend says \"" +
+                                   std::to_string(melodies[*melody].size()) +
+                                   (melodies[*melody].size() == 1 ? " note" : " notes") + ", the legend says \"" +
                                    std::string(fields[5]) + "\"");
     names[*melody] = MelodyName{std::string(fields[1]), std::string(fields[2]), std::string(fields[3]),
                                 std::string(fields[4])};

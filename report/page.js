@@ -369,18 +369,21 @@
     $("summary").textContent = numberText(melodies) + (melodies === 1 ? " melody" : " melodies") +
       ", minimum length " + data.minLength + ": " + numberText(data.twoPartCount) + " two-part and " +
       numberText(data.threePartCount) + " three-part results.";
-    const body = $("melodies").tBodies[0];
+    const named = data.names.length > 0;
+    if (!named) {  // only the number and the note count
+      const heading = $("melodies").tHead.rows[0];
+      while (heading.cells.length > 2) heading.deleteCell(-1);
+    }
     const fragment = document.createDocumentFragment();
     data.melodies.forEach((notes, m) => {
       const row = document.createElement("tr");
-      const name = data.names[m] || ["", "", "", ""];
-      for (const text of [m, notes.length, name[0], name[1], name[2], name[3]]) {
+      for (const text of named ? [m, notes.length].concat(data.names[m]) : [m, notes.length]) {
         row.appendChild(document.createElement("td")).textContent = String(text);
       }
       fragment.appendChild(row);
     });
-    body.appendChild(fragment);
-    if (melodies <= 40) $("melody-list").open = true;
+    $("melodies").tBodies[0].appendChild(fragment);
+    if (melodies <= 8) $("melody-list").open = true;
   }
 
   // ---- The matrix of melody pairs.
@@ -407,6 +410,9 @@
     const lengths = data.melodyPairs.map((cell) => cell[3]);
     matrix.longest = lengths.length ? Math.max(...lengths) : 0;
     matrix.shortest = lengths.length ? Math.min(...lengths) : 0;
+    $("matrix-scale").textContent = lengths.length === 0 ? "No pair of melodies has a result."
+      : "Longest passages from " + matrix.shortest + " notes (lightest) to " + matrix.longest + " notes (darkest); " +
+        "grey: no result.";
     matrix.cell = Math.max(3, Math.min(28, Math.floor(560 / count)));
     matrix.offset = matrix.cell >= 12 ? 28 : 0;  // room for the melody numbers
     const size = matrix.offset + count * matrix.cell;
