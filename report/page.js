@@ -407,13 +407,20 @@
     for (const [first, second, results, longest] of data.melodyPairs) {
       matrix.cells.set(first * count + second, [results, longest]);
     }
-    const lengths = data.melodyPairs.map((cell) => cell[3]);
-    matrix.longest = lengths.length ? Math.max(...lengths) : 0;
-    matrix.shortest = lengths.length ? Math.min(...lengths) : 0;
-    $("matrix-scale").textContent = lengths.length === 0 ? "No pair of melodies has a result."
+    matrix.longest = data.melodyPairs.reduce((most, cell) => Math.max(most, cell[3]), -Infinity);
+    matrix.shortest = data.melodyPairs.reduce((least, cell) => Math.min(least, cell[3]), Infinity);
+    $("matrix-scale").textContent = data.melodyPairs.length === 0 ? "No pair of melodies has a result."
       : "Longest passages from " + matrix.shortest + " notes (lightest) to " + matrix.longest + " notes (darkest); " +
         "grey: no result.";
-    matrix.cell = Math.max(3, Math.min(28, Math.floor(560 / count)));
+    // Cells of 3 to 28 pixels; a very long list of melodies gets smaller
+    // ones, down to one pixel, so that the canvas stays within what
+    // browsers draw.
+    matrix.cell = Math.max(Math.min(3, Math.floor(8192 / count)), Math.min(28, Math.floor(560 / count)));
+    if (matrix.cell < 1) {
+      canvas.hidden = true;
+      $("matrix-scale").textContent = "Too many melodies to draw every pair; the tables and filters still show them.";
+      return;
+    }
     matrix.offset = matrix.cell >= 12 ? 28 : 0;  // room for the melody numbers
     const size = matrix.offset + count * matrix.cell;
     canvas.width = size;
