@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -69,11 +68,17 @@ TEST(PianoRoll, MarksAForbiddenNextStepOrTheEndOfAMelody) {
 
 // The boxes of one voice's notes: left edge and width, by column order.
 std::vector<std::pair<int, int>> boxesOf(const std::string& svg, std::string_view colour, bool outlined) {
-  const std::regex box("<rect x=\"(\\d+)\" y=\"\\d+\" width=\"(\\d+)\" height=\"14\" " +
-                       std::string(outlined ? "fill=\"none\" stroke=\"" : "fill=\"") + std::string(colour) + "\" stroke");
+  const std::string style = outlined ? "fill=\"none\" stroke=\"" + std::string(colour) + "\""
+                                     : "fill=\"" + std::string(colour) + "\" stroke=";
+  const auto attribute = [&](size_t rect, const std::string& name) {
+    const size_t at = svg.find(" " + name + "=\"", rect) + name.size() + 3;
+    return std::stoi(svg.substr(at, svg.find('"', at) - at));
+  };
   std::vector<std::pair<int, int>> boxes;
-  for (auto m = std::sregex_iterator(svg.begin(), svg.end(), box); m != std::sregex_iterator(); ++m)
-    boxes.emplace_back(std::stoi((*m)[1]), std::stoi((*m)[2]));
+  for (size_t at = svg.find(style); at != std::string::npos; at = svg.find(style, at + 1)) {
+    const size_t rect = svg.rfind("<rect ", at);
+    if (attribute(rect, "height") == 14) boxes.emplace_back(attribute(rect, "x"), attribute(rect, "width"));
+  }
   return boxes;
 }
 
