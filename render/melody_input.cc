@@ -26,7 +26,7 @@ std::string fileText(const std::string& path) {
 MelodyList readMelodies(const std::optional<std::string>& line, const std::optional<std::string>& file) {
   const std::string where = line ? "--melodies" : "--melodies-file " + *file;
   std::optional<MelodyList> melodies = parseMelodyList(line ? *line : fileText(*file));
-  if (!melodies) throw RenderFailure{where + ": Prelude.read: no parse"};
+  if (!melodies) throw RenderFailure{where + ": " + std::string(noParseText)};
   return std::move(*melodies);
 }
 

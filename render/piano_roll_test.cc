@@ -12,8 +12,8 @@
 
 #include "render/pitch_placement.h"
 #include "render/voice_style.h"
-#include "render/testing/run_command.h"
-#include "render/testing/xml_tools.h"
+#include "support/process.h"
+#include "support/xml_tools.h"
 
 namespace counterpoint::render {
 namespace {

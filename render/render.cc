@@ -19,7 +19,7 @@ namespace {
 std::optional<int32_t> minLengthOf(const CommandLine& commandLine) {
   if (!commandLine.minLength) return std::nullopt;
   const std::optional<int32_t> minLength = parseMinLength(*commandLine.minLength);
-  if (!minLength) throw RenderFailure{"--min-length: Prelude.read: no parse"};
+  if (!minLength) throw RenderFailure{"--min-length: " + std::string(noParseText)};
   return minLength;
 }
 

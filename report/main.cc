@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
       std::cout << usageText;
       return 0;
     }
-    std::cout << "wrote " << writeReport(commandLine, argc > 0 && argv[0] ? argv[0] : "") << '\n';
+    const std::string written = writeReport(commandLine, argc > 0 && argv[0] ? argv[0] : "");
+    std::cout << "wrote " << written << '\n';
     return 0;
   } catch (const ReportFailure& f) {
     failure = f.text;

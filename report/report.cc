@@ -46,7 +46,7 @@ std::string shellQuoted(std::string_view text) {
 std::string writeReport(const CommandLine& line, std::string_view programPath) {
   const MelodyList melodies = render::readMelodies(line.melodies, line.melodiesFile);
   const std::optional<int32_t> minLength = parseMinLength(line.minLength);
-  if (!minLength) throw ReportFailure{"--min-length: Prelude.read: no parse"};
+  if (!minLength) throw ReportFailure{"--min-length: " + std::string(noParseText)};
   const std::vector<MelodyName> names = line.legendFile ? readLegend(*line.legendFile, melodies) : std::vector<MelodyName>{};
   // Say so before a long run rather than after it.
   std::error_code error;

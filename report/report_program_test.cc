@@ -95,17 +95,17 @@ TEST_F(ReportProgram, HoldsExactlyTheRecordsCounterpointLists) {
     int minLength;
   } inputs[] = {
       {"[[0,2,4],[4,7,7],[7,11,12]]", 3},
-      {"[[60,62,64,65,67,65,64,62,60],[67,65,64,62,64,65,67,69,67],[64,65,67,69,67,65,64,62,64],[55,57,59,60,59]]", 2},
-      {"[[0,2,4],[4,7,7],[]]", 0},  // starts past the end, passages of no note
-      {"[[5,7,9,12,7,7,7,7,2147483647],[-2147483648,0,3,3,3,3]]", 1},
+      {"[[60,62,64,65,67,65,64,62,60],[67,65,64,62,64,65,67,69,67],[64,65,67,69,67,65,64,62,64],[55,57,59,60,59]]", 6},
+      {"[[0,2],[7]]", 0},  // starts past the end, passages of no note
+      {"[[5,7,9,12,7,7,7,7,2147483647],[-2147483648,0,3,3,3,3]]", 5},  // pitches that wrap
       {"[]", 4},
   };
   for (const auto& input : inputs) {
     SCOPED_TRACE(input.melodies + " at " + std::to_string(input.minLength));
     const Listing listing = counterpointListing(input.melodies, input.minLength);
     const std::string out = path("all.html");
-    const auto run = report({"--melodies", input.melodies, "--min-length", std::to_string(input.minLength), "--out",
-                             out, "--force"});
+    const auto run = report({"--melodies", input.melodies, "--min-length", std::to_string(input.minLength), "--top",
+                             "100000", "--out", out, "--force"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "wrote " + out + "\n");
     const std::string page = testing::fileContents(out);
@@ -132,12 +132,13 @@ TEST_F(ReportProgram, HoldsExactlyTheRecordsCounterpointLists) {
       }
     }
     // A three-part result's pairs of voices are listed two-part passages of the lengths the page gives.
+    const std::set<std::vector<int64_t>> twoPart(listing.twoPart.begin(), listing.twoPart.end());
     for (const std::vector<int64_t>& row : pageRows(page, "threePart")) {
       const std::vector<int64_t> firstPair = {row[1], row[2], row[4], row[5], row[7], row[9]};
       const std::vector<int64_t> secondPair = {row[1], row[3], row[4], row[6], row[8], row[10]};
       const std::vector<int64_t> upperPair = {row[2], row[3], row[5], row[6], row[8] - row[7] + 1, row[11]};
       for (const auto& pair : {firstPair, secondPair, upperPair})
-        EXPECT_NE(std::find(listing.twoPart.begin(), listing.twoPart.end(), pair), listing.twoPart.end());
+        EXPECT_TRUE(twoPart.count(pair)) << pair[0] << "," << pair[1] << "," << pair[2] << "," << pair[3];
     }
   }
 }

@@ -6,7 +6,7 @@
 
 namespace counterpoint::report {
 
-RowPicture rowPicture(const MelodyList& melodies, const render::ListedRecord& record) {
+RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record) {
   try {
     const render::Passage passage =
         render::placedForMidi(render::passageOf(melodies, render::checkRecord(melodies, record, std::nullopt)));

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/types.h"
+#include "notation/listing.h"
 #include "render/passage.h"
-#include "render/record_text.h"
 
 namespace counterpoint::report {
 
@@ -21,6 +21,6 @@ struct RowPicture {
   std::vector<render::ForbiddenNextStep> forbiddenNext;
 };
 
-RowPicture rowPicture(const MelodyList& melodies, const render::ListedRecord& record);
+RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record);
 
 }  // namespace counterpoint::report

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "dialogue/three_part_assembly.h"
-#include "dialogue/two_part_store.h"
+#include "assembly/three_part_assembly.h"
+#include "assembly/two_part_store.h"
 #include "search/alignment.h"
 #include "search/counterpoint_search.h"
 
