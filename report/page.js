@@ -361,6 +361,7 @@
   }
 
   const numberText = (value) => value.toLocaleString("en-US");
+  const notesText = (count) => numberText(count) + (count === 1 ? " note" : " notes");
 
   // ---- The header.
 
@@ -402,6 +403,7 @@
     const canvas = $("matrix");
     if (count === 0) {
       canvas.hidden = true;
+      $("matrix-scale").textContent = "No melodies.";
       return;
     }
     for (const [first, second, results, longest] of data.melodyPairs) {
@@ -410,8 +412,8 @@
     matrix.longest = data.melodyPairs.reduce((most, cell) => Math.max(most, cell[3]), -Infinity);
     matrix.shortest = data.melodyPairs.reduce((least, cell) => Math.min(least, cell[3]), Infinity);
     $("matrix-scale").textContent = data.melodyPairs.length === 0 ? "No pair of melodies has a result."
-      : "Longest passages from " + matrix.shortest + " notes (lightest) to " + matrix.longest + " notes (darkest); " +
-        "grey: no result.";
+      : "Longest passages from " + notesText(matrix.shortest) + " (lightest) to " + notesText(matrix.longest) +
+        " (darkest); grey: no result.";
     // Cells of 3 to 28 pixels; a very long list of melodies gets smaller
     // ones, down to one pixel, so that the canvas stays within what
     // browsers draw.
@@ -462,7 +464,7 @@
       }
       const cell = matrix.cells.get(at.first * count + at.second);
       tip.textContent = melodyLabel(at.first) + " against " + melodyLabel(at.second) + ": " +
-        (cell ? numberText(cell[0]) + (cell[0] === 1 ? " result" : " results") + ", longest " + cell[1] + " notes"
+        (cell ? numberText(cell[0]) + (cell[0] === 1 ? " result" : " results") + ", longest " + notesText(cell[1])
           : "no result");
       tip.style.left = (event.offsetX + 14) + "px";
       tip.style.top = (event.offsetY + 14) + "px";
