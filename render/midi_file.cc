@@ -66,10 +66,11 @@ TrackBytes tempoTrack(std::string_view title) {
   return track;
 }
 
-TrackBytes voiceTrack(const PassageVoice& voice, size_t index) {
+TrackBytes voiceTrack(const Passage& passage, size_t index) {
+  const PassageVoice& voice = passage.voices[index];
   const VoiceStyle& style = voiceStyles[index];
   TrackBytes track;
-  track.textEvent(metaTrackName, voiceLabel(voice, index) + " (" + std::string(style.instrument) + ")");
+  track.textEvent(metaTrackName, voiceLabel(passage, index) + " (" + std::string(style.instrument) + ")");
   track.event(0, {static_cast<uint8_t>(0xC0 | style.channel), style.program});
   for (int64_t pitch : voice.pitches) {
     const auto key = static_cast<uint8_t>(pitch);
@@ -91,7 +92,7 @@ std::string midiFile(const Passage& passage, std::string_view title) {
   std::string file;
   appendChunk(file, "MThd", header);
   appendChunk(file, "MTrk", tempoTrack(title).bytes());
-  for (size_t v = 0; v < passage.voices.size(); ++v) appendChunk(file, "MTrk", voiceTrack(passage.voices[v], v).bytes());
+  for (size_t v = 0; v < passage.voices.size(); ++v) appendChunk(file, "MTrk", voiceTrack(passage, v).bytes());
   return file;
 }
 

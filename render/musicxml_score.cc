@@ -26,7 +26,7 @@ std::string partList(const Passage& passage) {
     const VoiceStyle& style = voiceStyles[v];
     const std::string id = partId(v);
     xml += "    <score-part id=\"" + id + "\">\n";
-    xml += "      <part-name>" + voiceLabel(passage.voices[v], v) + "</part-name>\n";
+    xml += "      <part-name>" + voiceLabel(passage, v) + "</part-name>\n";
     xml += "      <part-abbreviation>V" + std::to_string(v + 1) + "</part-abbreviation>\n";
     xml += "      <score-instrument id=\"" + id + "-I1\">\n";
     xml += "        <instrument-name>" + std::string(style.instrument) + "</instrument-name>\n";
@@ -40,16 +40,21 @@ std::string partList(const Passage& passage) {
   return xml + "  </part-list>\n";
 }
 
-// Treble clef for a voice that lies mostly above middle C, bass clef below.
-std::string clef(const PassageVoice& voice) {
+// Treble clef for a voice that lies mostly above middle C, bass clef below;
+// a voice written octaves up gets the clef's octave sign below (an "8"
+// under the clef), the way a tenor part says that it sounds lower.
+std::string clef(const PassageVoice& voice, int octavesUp) {
   const int64_t sum = std::accumulate(voice.pitches.begin(), voice.pitches.end(), int64_t{0});
   const bool treble = sum >= 60 * static_cast<int64_t>(voice.pitches.size());
-  return treble ? "<clef><sign>G</sign><line>2</line></clef>" : "<clef><sign>F</sign><line>4</line></clef>";
+  std::string xml = treble ? "<clef><sign>G</sign><line>2</line>" : "<clef><sign>F</sign><line>4</line>";
+  if (octavesUp != 0) xml += "<clef-octave-change>" + std::to_string(-octavesUp) + "</clef-octave-change>";
+  return xml + "</clef>";
 }
 
 // A score writes octaves 0 to 9, C0 (MIDI 12) to B9 (131): a voice that
 // reaches below C0 is written an octave higher and marked to sound an
-// octave lower, as a double bass is.
+// octave lower, both for playback (a transposition) and for the reader
+// (the clef's octave sign).
 int writtenOctavesUp(const PassageVoice& voice, size_t index) {
   const auto [lowest, highest] = std::minmax_element(voice.pitches.begin(), voice.pitches.end());
   if (*lowest >= 12) return 0;
@@ -64,7 +69,7 @@ std::string firstMeasureHeading(const PassageVoice& voice, int octavesUp, bool w
                     "        <divisions>1</divisions>\n"
                     "        <key><fifths>0</fifths></key>\n"
                     "        <time><beats>4</beats><beat-type>4</beat-type></time>\n"
-                    "        " + clef(voice) + "\n";
+                    "        " + clef(voice, octavesUp) + "\n";
   if (octavesUp != 0)
     xml += "        <transpose><chromatic>0</chromatic><octave-change>" + std::to_string(-octavesUp) +
            "</octave-change></transpose>\n";

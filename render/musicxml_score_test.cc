@@ -99,9 +99,11 @@ TEST_F(Score, SpellsWithSharpsAndShowsEachAccidentalOncePerMeasure) {
 TEST_F(Score, WritesAVoiceBelowC0AnOctaveUp) {
   write({voiceOf({5, 30}), voiceOf({60, 127})});
   EXPECT_EQ(at("//part[@id='P1']/measure[1]/attributes/transpose/octave-change"), "-1");
+  EXPECT_EQ(at("//part[@id='P1']/measure[1]/attributes/clef/clef-octave-change"), "-1");  // the "8" under the clef
   EXPECT_EQ(at("//part[@id='P1']/measure[1]/note[1]/pitch/step"), "F");
   EXPECT_EQ(at("//part[@id='P1']/measure[1]/note[1]/pitch/octave"), "0");
   EXPECT_EQ(at("count(//part[@id='P2']//transpose)"), "0");
+  EXPECT_EQ(at("count(//part[@id='P2']//clef-octave-change)"), "0");
   EXPECT_EQ(at("//part[@id='P2']/measure[1]/note[2]/pitch/octave"), "9");
 }
 

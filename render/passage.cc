@@ -1,12 +1,11 @@
 #include "render/passage.h"
 
+#include "core/motion.h"
 #include "core/wrapping.h"
 
 namespace counterpoint::render {
 
 namespace {
-
-MotionCode signOf(int32_t value) { return (value > 0) - (value < 0); }
 
 const Melody& melodyOf(const MelodyList& melodies, const VoiceSource& voice) {
   return melodies[static_cast<size_t>(voice.melody)];
@@ -25,8 +24,8 @@ bool hasNote(const MelodyList& melodies, const VoiceSource& voice, int32_t index
 PairStep stepInto(const MelodyList& melodies, const VoiceSource& first, const VoiceSource& second,
                   IntervalCode startInterval, int32_t index) {
   const auto note = [&](const VoiceSource& v, int32_t i) { return noteOf(melodies, v, i); };
-  const MotionCode motion = signOf(wrapMul(wrapSub(note(first, index), note(first, index - 1)),
-                                           wrapSub(note(second, index), note(second, index - 1))));
+  const MotionCode motion = motionOf(wrapSub(note(first, index), note(first, index - 1)),
+                                     wrapSub(note(second, index), note(second, index - 1)));
   const int32_t startOffset = wrapSub(note(second, 0), note(first, 0));
   const IntervalCode interval =
       wrapAdd(startInterval, wrapSub(wrapSub(note(second, index), note(first, index)), startOffset));

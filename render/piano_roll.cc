@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "render/pitch_names.h"
@@ -21,7 +21,12 @@ constexpr int64_t margin = 16;
 constexpr int64_t keyboardWidth = 72;  // note names, then the keys
 constexpr int64_t keyWidth = 32;
 constexpr int64_t lineHeight = 20;
-constexpr int64_t endNoteWidth = 460;  // room right of the passage for the end mark's text
+constexpr int64_t characterWidth = 7;  // enough for an average character of the 12-pixel font
+constexpr int64_t smallestWidth = 760;
+// On a long passage the key names are repeated in a narrow column before
+// every sixteenth note (every fourth measure), so any note can be read.
+constexpr int64_t namesEveryNotes = 16;
+constexpr int64_t nameColumnWidth = 32;
 constexpr const char* forbiddenColour = "#c00000";
 constexpr const char* melodyEndColour = "#555555";
 
@@ -53,13 +58,13 @@ class Svg {
 
 std::string fill(std::string_view colour) { return "fill=\"" + std::string(colour) + "\""; }
 
+bool showsNextNotes(const Passage& passage) { return !passage.forbiddenNext.empty(); }
+
 // The pitches drawn: the passage, the notes after it where they are
 // shown, and a whole tone of room above and below.
 struct PitchRange {
   int64_t lowest, highest;
 };
-
-bool showsNextNotes(const Passage& passage) { return !passage.forbiddenNext.empty(); }
 
 PitchRange drawnRange(const Passage& passage) {
   PitchRange range{passage.voices[0].pitches[0], passage.voices[0].pitches[0]};
@@ -79,17 +84,53 @@ PitchRange drawnRange(const Passage& passage) {
   return {std::max<int64_t>(0, range.lowest - 2), std::min(highestMidiNote, range.highest + 2)};
 }
 
+// The pitch of each voice in column t (the column after the passage holds
+// the notes that would follow), nothing where a voice has none.
+std::vector<std::optional<int64_t>> column(const Passage& passage, int64_t t) {
+  std::vector<std::optional<int64_t>> pitches;
+  for (const PassageVoice& voice : passage.voices)
+    pitches.push_back(t < passage.length ? std::optional(voice.pitches[static_cast<size_t>(t)]) : voice.nextPitch);
+  return pitches;
+}
+
+// Voices on the same note share its box side by side, in voice order.
+struct Slice {
+  int64_t left, width;
+};
+
+Slice sliceOf(const std::vector<std::optional<int64_t>>& pitches, size_t voice, int64_t left, int64_t width) {
+  int64_t slot = 0, count = 0;
+  for (size_t v = 0; v < pitches.size(); ++v) {
+    if (pitches[v] != pitches[voice]) continue;
+    if (v < voice) ++slot;
+    ++count;
+  }
+  const int64_t from = left + width * slot / count;
+  return {from, left + width * (slot + 1) / count - from};
+}
+
+bool voicesMeet(const Passage& passage) {
+  for (int64_t t = 0; t < passage.length; ++t) {
+    const auto pitches = column(passage, t);
+    for (size_t v = 0; v < pitches.size(); ++v)
+      if (sliceOf(pitches, v, 0, columnWidth).width != columnWidth) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> legendLines(const Passage& passage) {
   std::vector<std::string> lines;
   for (size_t v = 0; v < passage.voices.size(); ++v)
-    lines.push_back(voiceLabel(passage.voices[v], v) + " (" + std::string(voiceStyles[v].instrument) + ")");
+    lines.push_back(voiceLabel(passage, v) + " (" + std::string(voiceStyles[v].instrument) + ")");
+  lines.push_back("Melody notes count from 0, as in the listings; the notes of the passage, numbered below, from 1");
   lines.push_back(std::string(passage.voices.size() > 2 ? "On each note of voices 2 and 3" : "On each note of voice 2") +
                   ": its interval above voice 1 (P perfect, M major, m minor, A augmented; - below)");
+  if (voicesMeet(passage)) lines.push_back("Where voices meet on one note, its box is split between them");
   if (passage.octaveShift != 0) {
     const int64_t octaves = passage.octaveShift / 12;
+    const int64_t count = octaves < 0 ? -octaves : octaves;
     lines.push_back("The whole passage is moved " + std::string(octaves > 0 ? "up " : "down ") +
-                    std::to_string(std::abs(octaves)) + (std::abs(octaves) == 1 ? " octave" : " octaves") +
-                    " to lie around middle C");
+                    std::to_string(count) + (count == 1 ? " octave" : " octaves") + " to lie around middle C");
   }
   return lines;
 }
@@ -109,33 +150,35 @@ std::vector<std::string> endLines(const Passage& passage) {
   return lines;
 }
 
-}  // namespace
+// Where everything lies: the roll right of the keyboard and below the
+// title and legend, one row per pitch, one column per note and one for
+// the notes after the passage.
+struct Layout {
+  PitchRange range;
+  int64_t length;
+  int64_t rollLeft, rollTop, rollWidth, rollHeight, width, height;
 
-std::string pianoRollSvg(const Passage& passage, std::string_view title) {
-  const PitchRange range = drawnRange(passage);
-  const std::vector<std::string> legend = legendLines(passage);
-  const int64_t length = passage.length;
-  const int64_t rows = range.highest - range.lowest + 1;
+  Layout(const Passage& passage, size_t legendLineCount, size_t longestEndLine)
+      : range(drawnRange(passage)), length(passage.length) {
+    rollLeft = margin + keyboardWidth;
+    rollTop = margin + lineHeight * static_cast<int64_t>(legendLineCount + 2);
+    rollWidth = columnLeft(length + 1) - rollLeft;
+    rollHeight = (range.highest - range.lowest + 1) * rowHeight;
+    // The end mark's text stands right of the column after the passage.
+    const int64_t endTextWidth = columnWidth + 8 + characterWidth * static_cast<int64_t>(longestEndLine) + margin;
+    width = std::max(columnLeft(length) + endTextWidth, smallestWidth);
+    height = rollTop + rollHeight + 2 * lineHeight + margin;
+  }
 
-  const int64_t rollLeft = margin + keyboardWidth;
-  const int64_t rollTop = margin + lineHeight * static_cast<int64_t>(legend.size() + 2);
-  const int64_t rollWidth = (length + 1) * columnWidth;  // one column more for the notes after the passage
-  const int64_t rollHeight = rows * rowHeight;
-  const int64_t width = std::max<int64_t>(rollLeft + rollWidth + endNoteWidth, 760);
-  const int64_t height = rollTop + rollHeight + 2 * lineHeight + margin;
-  const auto rowTop = [&](int64_t pitch) { return rollTop + (range.highest - pitch) * rowHeight; };
-  const auto columnLeft = [&](int64_t t) { return rollLeft + t * columnWidth; };
+  int64_t rowTop(int64_t pitch) const { return rollTop + (range.highest - pitch) * rowHeight; }
+  // Key-name columns stand before notes 16, 32, ... of the passage.
+  int64_t nameColumnsBefore(int64_t t) const { return std::min(t, length - 1) / namesEveryNotes; }
+  int64_t columnLeft(int64_t t) const {
+    return rollLeft + t * columnWidth + nameColumnsBefore(t) * nameColumnWidth;
+  }
+};
 
-  Svg svg;
-  svg.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-          std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
-          std::to_string(width) + " " + std::to_string(height) +
-          "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" font-size=\"12\">\n");
-  svg.raw("<title>" + std::string(title) + "</title>\n");
-  svg.rect(0, 0, width, height, fill("#ffffff"));
-
-  // Title and legend.
+void drawHeading(Svg& svg, const Passage& passage, const std::vector<std::string>& legend, std::string_view title) {
   svg.text(margin, margin + 14, std::string(title), "font-size=\"16\" font-weight=\"bold\"");
   for (size_t i = 0; i < legend.size(); ++i) {
     const int64_t baseline = margin + lineHeight * static_cast<int64_t>(i + 2);
@@ -146,67 +189,109 @@ std::string pianoRollSvg(const Passage& passage, std::string_view title) {
       svg.text(margin, baseline, legend[i], "fill=\"#333333\"");
     }
   }
+}
 
-  // Lanes and keyboard, one row per pitch, with every key named.
-  for (int64_t pitch = range.lowest; pitch <= range.highest; ++pitch) {
+// Lanes and keyboard, one row per pitch, with every key named, and the
+// names again in the name columns of a long passage.
+void drawKeyboard(Svg& svg, const Layout& layout) {
+  for (int64_t pitch = layout.range.lowest; pitch <= layout.range.highest; ++pitch) {
     const bool black = isBlackKey(pitch);
-    svg.rect(rollLeft, rowTop(pitch), rollWidth, rowHeight,
+    const int64_t top = layout.rowTop(pitch);
+    const std::string name = noteName(static_cast<int>(pitch));
+    svg.rect(layout.rollLeft, top, layout.rollWidth, rowHeight,
              fill(black ? "#e4e4e4" : "#f7f7f7") + " stroke=\"#dddddd\" stroke-width=\"0.5\"");
-    svg.rect(rollLeft - keyWidth, rowTop(pitch), keyWidth, rowHeight,
+    svg.rect(layout.rollLeft - keyWidth, top, keyWidth, rowHeight,
              fill(black ? "#222222" : "#ffffff") + " stroke=\"#888888\" stroke-width=\"0.5\"");
-    svg.text(rollLeft - keyWidth - 4, rowTop(pitch) + rowHeight - 4, noteName(static_cast<int>(pitch)),
-             "text-anchor=\"end\" font-size=\"10\"" + std::string(pitch % 12 == 0 ? " font-weight=\"bold\"" : ""));
+    const std::string weight = pitch % 12 == 0 ? " font-weight=\"bold\"" : "";
+    svg.text(layout.rollLeft - keyWidth - 4, top + rowHeight - 4, name, "text-anchor=\"end\" font-size=\"10\"" + weight);
+    for (int64_t t = namesEveryNotes; t < layout.length; t += namesEveryNotes)
+      svg.text(layout.columnLeft(t) - nameColumnWidth / 2, top + rowHeight - 4, name,
+               "text-anchor=\"middle\" font-size=\"9\" fill=\"#666666\"" + weight);
   }
+}
 
-  // Beats and bar lines, and the number of each note below the roll.
-  for (int64_t t = 0; t <= length; ++t) {
+// Beats and bar lines, and the number of each note below the roll.
+void drawTimeAxis(Svg& svg, const Layout& layout, bool showsNext) {
+  const int64_t bottom = layout.rollTop + layout.rollHeight;
+  for (int64_t t = 0; t <= layout.length; ++t) {
     const bool barLine = t % notesPerMeasure == 0;
-    svg.line(columnLeft(t), rollTop, columnLeft(t), rollTop + rollHeight,
+    svg.line(layout.columnLeft(t), layout.rollTop, layout.columnLeft(t), bottom,
              barLine ? "stroke=\"#999999\" stroke-width=\"1.5\"" : "stroke=\"#cccccc\" stroke-width=\"0.75\"");
-    if (t < length)
-      svg.text(columnLeft(t) + columnWidth / 2, rollTop + rollHeight + 16, std::to_string(t + 1),
+    if (t < layout.length)
+      svg.text(layout.columnLeft(t) + columnWidth / 2, bottom + 16, std::to_string(t + 1),
                "text-anchor=\"middle\" font-size=\"11\" fill=\"#555555\"");
   }
-  svg.text(rollLeft, rollTop + rollHeight + 34, "note", "font-size=\"11\" fill=\"#555555\"");
-
-  // The notes after the passage, outlined, where the next step is forbidden.
-  if (showsNextNotes(passage)) {
-    svg.text(columnLeft(length) + columnWidth / 2, rollTop + rollHeight + 16, "next",
+  svg.text(layout.rollLeft, bottom + 34, "note of the passage", "font-size=\"11\" fill=\"#555555\"");
+  if (showsNext)
+    svg.text(layout.columnLeft(layout.length) + columnWidth / 2, bottom + 16, "next",
              "text-anchor=\"middle\" font-size=\"11\" " + fill(forbiddenColour));
-    for (size_t v = 0; v < passage.voices.size(); ++v) {
-      const auto& next = passage.voices[v].nextPitch;
-      if (next && *next >= range.lowest && *next <= range.highest)
-        svg.rect(columnLeft(length) + 3, rowTop(*next) + 1, columnWidth - 6, rowHeight - 2,
-                 "fill=\"none\" stroke=\"" + std::string(voiceStyles[v].colour) +
-                     "\" stroke-width=\"1.5\" stroke-dasharray=\"4 3\" rx=\"3\"");
-    }
-  }
+}
 
-  // The notes, each upper voice's labelled with its interval above the first voice.
-  for (size_t v = 0; v < passage.voices.size(); ++v) {
-    const PassageVoice& voice = passage.voices[v];
-    for (int64_t t = 0; t < length; ++t) {
-      const int64_t pitch = voice.pitches[static_cast<size_t>(t)];
-      svg.rect(columnLeft(t) + 2, rowTop(pitch) + 1, columnWidth - 4, rowHeight - 2,
+// The notes after the passage, outlined, where the next step is forbidden.
+void drawNextNotes(Svg& svg, const Passage& passage, const Layout& layout) {
+  std::vector<std::optional<int64_t>> next = column(passage, layout.length);
+  for (auto& pitch : next)
+    if (pitch && (*pitch < layout.range.lowest || *pitch > layout.range.highest)) pitch.reset();
+  for (size_t v = 0; v < next.size(); ++v) {
+    if (!next[v]) continue;
+    const Slice slice = sliceOf(next, v, layout.columnLeft(layout.length) + 3, columnWidth - 6);
+    svg.rect(slice.left, layout.rowTop(*next[v]) + 1, slice.width, rowHeight - 2,
+             "fill=\"none\" stroke=\"" + std::string(voiceStyles[v].colour) +
+                 "\" stroke-width=\"1.5\" stroke-dasharray=\"4 3\" rx=\"3\"");
+  }
+}
+
+// The notes, each upper voice's labelled with its interval above the first voice.
+void drawNotes(Svg& svg, const Passage& passage, const Layout& layout) {
+  for (int64_t t = 0; t < layout.length; ++t) {
+    const std::vector<std::optional<int64_t>> pitches = column(passage, t);
+    for (size_t v = 0; v < pitches.size(); ++v) {
+      const int64_t pitch = *pitches[v];
+      const Slice slice = sliceOf(pitches, v, layout.columnLeft(t) + 2, columnWidth - 4);
+      svg.rect(slice.left, layout.rowTop(pitch) + 1, slice.width, rowHeight - 2,
                fill(voiceStyles[v].colour) + " stroke=\"#000000\" stroke-opacity=\"0.35\" rx=\"3\"");
       if (v > 0)
-        svg.text(columnLeft(t) + columnWidth / 2, rowTop(pitch) + rowHeight - 4,
-                 intervalName(pitch - passage.voices[0].pitches[static_cast<size_t>(t)]),
+        svg.text(slice.left + slice.width / 2, layout.rowTop(pitch) + rowHeight - 4, intervalName(pitch - *pitches[0]),
                  "text-anchor=\"middle\" font-size=\"10\" font-weight=\"bold\" fill=\"#ffffff\"");
     }
   }
+}
 
-  // Where the passage ends, and why.
-  const std::string colour = showsNextNotes(passage) ? forbiddenColour : melodyEndColour;
-  const int64_t endX = columnLeft(length);
-  svg.line(endX, rollTop - 6, endX, rollTop + rollHeight + 6,
-           "stroke=\"" + colour + "\" stroke-width=\"3\"" +
-               (showsNextNotes(passage) ? " stroke-dasharray=\"6 4\"" : ""));
-  const std::vector<std::string> end = endLines(passage);
+// Where the passage ends, and why.
+void drawEnd(Svg& svg, const Passage& passage, const std::vector<std::string>& end, const Layout& layout) {
+  const bool forbidden = showsNextNotes(passage);
+  const std::string colour = forbidden ? forbiddenColour : melodyEndColour;
+  const int64_t endX = layout.columnLeft(layout.length);
+  svg.line(endX, layout.rollTop - 6, endX, layout.rollTop + layout.rollHeight + 6,
+           "stroke=\"" + colour + "\" stroke-width=\"3\"" + (forbidden ? " stroke-dasharray=\"6 4\"" : ""));
   for (size_t i = 0; i < end.size(); ++i)
-    svg.text(endX + columnWidth + 8, rollTop + 14 + lineHeight * static_cast<int64_t>(i), end[i],
+    svg.text(endX + columnWidth + 8, layout.rollTop + 14 + lineHeight * static_cast<int64_t>(i), end[i],
              fill(colour) + (i == 0 ? " font-weight=\"bold\"" : ""));
+}
 
+}  // namespace
+
+std::string pianoRollSvg(const Passage& passage, std::string_view title) {
+  const std::vector<std::string> legend = legendLines(passage);
+  const std::vector<std::string> end = endLines(passage);
+  size_t longestEndLine = 0;
+  for (const std::string& line : end) longestEndLine = std::max(longestEndLine, line.size());
+  const Layout layout(passage, legend.size(), longestEndLine);
+  const std::string width = std::to_string(layout.width), height = std::to_string(layout.height);
+
+  Svg svg;
+  svg.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
+          "\" viewBox=\"0 0 " + width + " " + height +
+          "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" font-size=\"12\">\n");
+  svg.raw("<title>" + std::string(title) + "</title>\n");
+  svg.rect(0, 0, layout.width, layout.height, fill("#ffffff"));
+  drawHeading(svg, passage, legend, title);
+  drawKeyboard(svg, layout);
+  drawTimeAxis(svg, layout, showsNextNotes(passage));
+  if (showsNextNotes(passage)) drawNextNotes(svg, passage, layout);
+  drawNotes(svg, passage, layout);
+  drawEnd(svg, passage, end, layout);
   svg.raw("</svg>\n");
   return svg.markup();
 }

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "render/pitch_placement.h"
+#include "render/voice_style.h"
 #include "support/process.h"
 #include "support/xml_tools.h"
 
@@ -34,9 +38,13 @@ std::string svgText(const std::string& content) { return ">" + content + "</text
 TEST(PianoRoll, LabelsVoicesKeysAndIntervals) {
   const std::string svg = pianoRollSvg(forbiddenEnding(), "Counterpoint (0,1,2,0,0,0,5,8)");
   EXPECT_THAT(svg, HasSubstr(svgText("Counterpoint (0,1,2,0,0,0,5,8)")));
-  EXPECT_THAT(svg, HasSubstr(svgText("Voice 1: melody 0 from note 0, as entered (Cello)")));
-  EXPECT_THAT(svg, HasSubstr(svgText("Voice 2: melody 1 from note 0, transposed -2 (Clarinet)")));
-  EXPECT_THAT(svg, HasSubstr(svgText("Voice 3: melody 2 from note 0, transposed +1 (Flute)")));
+  EXPECT_THAT(svg, HasSubstr(svgText("Voice 1: melody 0 from note 0, moved up 5 octaves (Cello)")));
+  EXPECT_THAT(svg, HasSubstr(svgText("Voice 2: melody 1 from note 0, transposed -2 and moved up 5 octaves (Clarinet)")));
+  EXPECT_THAT(svg, HasSubstr(svgText("Voice 3: melody 2 from note 0, transposed +1 and moved up 5 octaves (Flute)")));
+  // The legend's melody notes and the axis's passage notes say how each counts.
+  EXPECT_THAT(svg, HasSubstr(svgText(
+                       "Melody notes count from 0, as in the listings; the notes of the passage, numbered below, from 1")));
+  EXPECT_THAT(svg, HasSubstr(svgText("note of the passage")));
   EXPECT_THAT(svg, HasSubstr(svgText("The whole passage is moved up 5 octaves to lie around middle C")));
   // The keyboard from a whole tone below the lowest note to one above the highest.
   for (const char* key : {"B3", "C4", "C#4", "A#4", "C5"}) EXPECT_THAT(svg, HasSubstr(svgText(key))) << key;
@@ -48,13 +56,63 @@ TEST(PianoRoll, LabelsVoicesKeysAndIntervals) {
 TEST(PianoRoll, MarksAForbiddenNextStepOrTheEndOfAMelody) {
   const std::string forbidden = pianoRollSvg(forbiddenEnding(), "t");
   EXPECT_THAT(forbidden, HasSubstr(svgText("Next step forbidden:")));
-  EXPECT_THAT(forbidden, HasSubstr(svgText("voices 2-3: similar motion into P1 (code 1), a perfect interval")));
+  EXPECT_THAT(forbidden, HasSubstr(svgText(
+                             "voices 2 and 3: similar motion into a unison, a perfect consonance reached in similar motion")));
   EXPECT_THAT(forbidden, HasSubstr("stroke-dasharray=\"4 3\""));  // the notes that would follow
 
   const std::string ended = pianoRollSvg(melodiesEnding(), "t");
   EXPECT_THAT(ended, Not(HasSubstr("forbidden")));
   EXPECT_THAT(ended, HasSubstr(svgText("melody 0 (voice 1) has no further note")));
   EXPECT_THAT(ended, HasSubstr(svgText("melody 1 (voice 2) has no further note")));
+}
+
+// The boxes of one voice's notes: left edge and width, by column order.
+std::vector<std::pair<int, int>> boxesOf(const std::string& svg, std::string_view colour, bool outlined) {
+  const std::string style = outlined ? "fill=\"none\" stroke=\"" + std::string(colour) + "\""
+                                     : "fill=\"" + std::string(colour) + "\" stroke=";
+  const auto attribute = [&](size_t rect, const std::string& name) {
+    const size_t at = svg.find(" " + name + "=\"", rect) + name.size() + 3;
+    return std::stoi(svg.substr(at, svg.find('"', at) - at));
+  };
+  std::vector<std::pair<int, int>> boxes;
+  for (size_t at = svg.find(style); at != std::string::npos; at = svg.find(style, at + 1)) {
+    const size_t rect = svg.rfind("<rect ", at);
+    if (attribute(rect, "height") == 14) boxes.emplace_back(attribute(rect, "x"), attribute(rect, "width"));
+  }
+  return boxes;
+}
+
+TEST(PianoRoll, ShowsBothVoicesOfAUnisonSideBySide) {
+  // Two copies of a melody at the unison: one note together, then a
+  // unison reached in similar motion, forbidden and outlined.
+  const MelodyList melodies = {{0, 2}, {0, 2}};
+  const Passage passage =
+      placedForMidi(passageOf(melodies, checkRecord(melodies, TwoPartCounterpoint{0, 1, 0, 0, 1, 1}, {})));
+  const std::string svg = pianoRollSvg(passage, "t");
+  for (const bool outlined : {false, true}) {
+    const auto first = boxesOf(svg, voiceStyles[0].colour, outlined);
+    const auto second = boxesOf(svg, voiceStyles[1].colour, outlined);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(first[0].first + first[0].second, second[0].first) << "side by side, outlined " << outlined;
+    EXPECT_EQ(first[0].second, second[0].second);
+  }
+  EXPECT_THAT(svg, HasSubstr(svgText("Where voices meet on one note, its box is split between them")));
+  EXPECT_THAT(svg, HasSubstr(svgText("P1")));
+}
+
+TEST(PianoRoll, RepeatsTheKeyNamesAlongAWidePicture) {
+  // 40 notes in oblique motion a major third apart, around middle C.
+  const MelodyList melodies = {Melody(40, 60), Melody(40, 60)};
+  const Passage passage = passageOf(melodies, checkRecord(melodies, TwoPartCounterpoint{0, 1, 0, 0, 5, 40}, {}));
+  const std::string svg = pianoRollSvg(passage, "t");
+  // Beside the keyboard, and before notes 17 and 33.
+  size_t names = 0;
+  for (size_t at = svg.find(svgText("C#4")); at != std::string::npos; at = svg.find(svgText("C#4"), at + 1)) ++names;
+  EXPECT_EQ(names, 3u);
+  const std::string shorter = pianoRollSvg(
+      passageOf(melodies, checkRecord(melodies, TwoPartCounterpoint{0, 1, 24, 24, 5, 16}, {})), "t");
+  EXPECT_EQ(shorter.find(svgText("C#4")), shorter.rfind(svgText("C#4")));
 }
 
 TEST(PianoRoll, IsWellFormedAndRendersToPng) {

@@ -1,5 +1,6 @@
 #include "render/pitch_names.h"
 
+#include <iterator>
 #include <string_view>
 
 namespace counterpoint::render {
@@ -13,6 +14,17 @@ constexpr SpelledPitch pitchClasses[12] = {{'C', 0, 0}, {'C', 1, 0}, {'D', 0, 0}
 // Quality and number of the intervals within an octave, by semitones.
 constexpr char simpleQuality[12] = {'P', 'm', 'M', 'm', 'M', 'P', 'A', 'P', 'm', 'M', 'm', 'M'};
 constexpr int simpleNumber[12] = {1, 2, 2, 3, 3, 4, 4, 5, 6, 6, 7, 7};
+
+// The same in words, within an octave and within the octave above it.
+constexpr std::string_view simpleWords[12] = {
+    "a unison",      "a minor second", "a major second", "a minor third",  "a major third",  "a perfect fourth",
+    "an augmented fourth (tritone)",   "a perfect fifth", "a minor sixth", "a major sixth", "a minor seventh",
+    "a major seventh"};
+constexpr std::string_view compoundWords[12] = {
+    "an octave",     "a minor ninth",  "a major ninth",  "a minor tenth",  "a major tenth",  "a perfect eleventh",
+    "an augmented eleventh",           "a perfect twelfth", "a minor thirteenth", "a major thirteenth",
+    "a minor fourteenth",              "a major fourteenth"};
+constexpr std::string_view octaveCounts[] = {"two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"};
 
 }  // namespace
 
@@ -34,6 +46,21 @@ std::string intervalName(int64_t semitones) {
   const int64_t octaves = size / 12;
   const int64_t within = size % 12;
   return std::string(sign) + simpleQuality[within] + std::to_string(simpleNumber[within] + 7 * octaves);
+}
+
+std::string intervalWords(int64_t semitones) {
+  const int64_t size = semitones < 0 ? -semitones : semitones;
+  const int64_t octaves = size / 12;
+  const int64_t within = size % 12;
+  std::string words;
+  if (octaves < 2) {
+    words = octaves == 0 ? simpleWords[within] : compoundWords[within];
+  } else {
+    const size_t count = static_cast<size_t>(octaves - 2);
+    words = (count < std::size(octaveCounts) ? std::string(octaveCounts[count]) : std::to_string(octaves)) + " octaves";
+    if (within != 0) words += " and " + std::string(simpleWords[within]);
+  }
+  return semitones < 0 ? words + " below" : words;
 }
 
 }  // namespace counterpoint::render

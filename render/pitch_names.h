@@ -1,7 +1,7 @@
 // How pitches and intervals are named in the picture and the score: MIDI
 // note numbers spelled with sharps (60 is C4, 61 is C#4), intervals by
 // quality and number (P5, m3, M10) with a leading "-" when the upper voice
-// lies below.
+// lies below, or in words.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +23,10 @@ std::string noteName(int midiNote);
 
 // "P1" for a unison, "m2", "M2", ..., "A4", "P5", ..., "P8", "m9", "P15".
 std::string intervalName(int64_t semitones);
+
+// The interval as a musician says it, with its article: "a unison", "a
+// major third", "an augmented fourth (tritone)", "an octave", "a minor
+// tenth", "two octaves and a perfect fifth", "a major third below".
+std::string intervalWords(int64_t semitones);
 
 }  // namespace counterpoint::render

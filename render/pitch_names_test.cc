@@ -27,5 +27,22 @@ TEST(PitchNames, NamesIntervalsByQualityAndNumber) {
   for (const auto& c : cases) EXPECT_EQ(intervalName(c.semitones), c.name) << c.semitones;
 }
 
+TEST(PitchNames, SaysIntervalsInWords) {
+  const struct {
+    int64_t semitones;
+    const char* words;
+  } cases[] = {{0, "a unison"},
+               {6, "an augmented fourth (tritone)"},
+               {7, "a perfect fifth"},
+               {12, "an octave"},
+               {15, "a minor tenth"},
+               {24, "two octaves"},
+               {31, "two octaves and a perfect fifth"},
+               {46, "three octaves and a minor seventh"},
+               {-4, "a major third below"},
+               {-26, "two octaves and a major second below"}};
+  for (const auto& c : cases) EXPECT_EQ(intervalWords(c.semitones), c.words) << c.semitones;
+}
+
 }  // namespace
 }  // namespace counterpoint::render

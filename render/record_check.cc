@@ -31,7 +31,10 @@ void checkStart(const MelodyList& melodies, std::string_view field, int32_t star
 }
 
 void checkStartInterval(std::string_view field, IntervalCode interval) {
-  if (interval < 1 || interval > 13) refuse(field, interval, "start intervals run from 1 (unison) to 13 (octave)");
+  if (interval < lowestStartInterval || interval > highestStartInterval)
+    refuse(field, interval,
+           "start intervals run from " + std::to_string(lowestStartInterval) + " (unison) to " +
+               std::to_string(highestStartInterval) + " (octave)");
 }
 
 int32_t measured(const MelodyList& melodies, const VoiceSource& first, const VoiceSource& second,

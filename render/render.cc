@@ -1,11 +1,7 @@
 #include "render/render.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
 #include "notation/reader.h"
+#include "render/melody_input.h"
 #include "render/midi_file.h"
 #include "render/musicxml_score.h"
 #include "render/output_files.h"
@@ -20,23 +16,6 @@ namespace counterpoint::render {
 
 namespace {
 
-std::string fileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw RenderFailure{"--melodies-file " + path + ": cannot read: " + std::strerror(errno)};
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) throw RenderFailure{"--melodies-file " + path + ": cannot read: " + std::strerror(errno)};
-  return text.str();
-}
-
-MelodyList melodiesOf(const CommandLine& commandLine) {
-  const std::string where = commandLine.melodies ? "--melodies" : "--melodies-file " + *commandLine.melodiesFile;
-  const std::string line = commandLine.melodies ? *commandLine.melodies : fileText(*commandLine.melodiesFile);
-  std::optional<MelodyList> melodies = parseMelodyList(line);
-  if (!melodies) throw RenderFailure{where + ": " + std::string(noParseText)};
-  return std::move(*melodies);
-}
-
 std::optional<int32_t> minLengthOf(const CommandLine& commandLine) {
   if (!commandLine.minLength) return std::nullopt;
   const std::optional<int32_t> minLength = parseMinLength(*commandLine.minLength);
@@ -47,7 +26,7 @@ std::optional<int32_t> minLengthOf(const CommandLine& commandLine) {
 }  // namespace
 
 std::vector<std::string> renderRecord(const CommandLine& commandLine) {
-  const MelodyList melodies = melodiesOf(commandLine);
+  const MelodyList melodies = readMelodies(commandLine.melodies, commandLine.melodiesFile);
   const std::optional<int32_t> minLength = minLengthOf(commandLine);
   const ListedRecord record = parseListedRecord(commandLine.record);
   const Passage passage = placedForMidi(passageOf(melodies, checkRecord(melodies, record, minLength)));

@@ -50,6 +50,10 @@ TEST_F(RenderProgram, RendersTheExampleIntoThreeFiles) {
     for (const auto& event : midi.tracks[track])
       if ((event.status & 0xF0) == 0x90 && event.tick == 0) firstNotes.push_back(static_cast<uint8_t>(event.data[0]));
   EXPECT_EQ(firstNotes, (std::vector<int>{60, 64, 67}));
+  // Track and part names say that the passage sounds five octaves up.
+  EXPECT_EQ(midi.tracks[2][0].data, "Voice 2: melody 1 from note 0, moved up 5 octaves (Clarinet)");
+  EXPECT_EQ(testing::xpath(path("passage.musicxml"), "string(//score-part[@id='P1']/part-name)"),
+            "Voice 1: melody 0 from note 0, moved up 5 octaves\n");
   EXPECT_EQ(testing::xmllintCheck(path("passage.svg")).status, 0);
   EXPECT_EQ(testing::xmllintCheck(path("passage.musicxml"), RENDER_TESTDATA "/musicxml_subset.xsd").status, 0);
 }

@@ -23,24 +23,32 @@ bool contains(const Table& table, IntervalCode code) {
 // Which rule the step breaks.
 std::string ruleText(IntervalCode code) {
   if (contains(dissonantIntervals, code)) return "a dissonance";
-  if (contains(outOfRangeIntervals, code)) return "too far apart";
-  return "a perfect interval";
+  if (contains(outOfRangeIntervals, code)) return "the voices too far apart";
+  return "a perfect consonance reached in similar motion";
+}
+
+std::string octavesText(int64_t octaves) {
+  const int64_t count = octaves < 0 ? -octaves : octaves;
+  return std::string(octaves > 0 ? "up " : "down ") + std::to_string(count) + (count == 1 ? " octave" : " octaves");
 }
 
 }  // namespace
 
-std::string voiceLabel(const PassageVoice& voice, size_t index) {
+std::string voiceLabel(const Passage& passage, size_t index) {
+  const PassageVoice& voice = passage.voices[index];
   std::string label = "Voice " + std::to_string(index + 1) + ": melody " + std::to_string(voice.source.melody) +
                       " from note " + std::to_string(voice.source.start) + ", ";
-  if (voice.transposition == 0) return label + "as entered";
-  return label + "transposed " + (voice.transposition > 0 ? "+" : "") + std::to_string(voice.transposition);
+  const int64_t octaves = passage.octaveShift / 12;
+  if (voice.transposition == 0) return label + (octaves == 0 ? "as entered" : "moved " + octavesText(octaves));
+  label += "transposed " + std::string(voice.transposition > 0 ? "+" : "") + std::to_string(voice.transposition);
+  return octaves == 0 ? label : label + " and moved " + octavesText(octaves);
 }
 
 std::string forbiddenStepText(const ForbiddenNextStep& forbidden) {
   const IntervalCode code = forbidden.step.interval;
-  return "voices " + std::to_string(forbidden.firstVoice + 1) + "-" + std::to_string(forbidden.secondVoice + 1) +
-         ": " + motionText(forbidden.step.motion) + " into " + intervalName(static_cast<int64_t>(code) - 1) +
-         " (code " + std::to_string(code) + "), " + ruleText(code);
+  return "voices " + std::to_string(forbidden.firstVoice + 1) + " and " + std::to_string(forbidden.secondVoice + 1) +
+         ": " + motionText(forbidden.step.motion) + " into " + intervalWords(static_cast<int64_t>(code) - 1) + ", " +
+         ruleText(code);
 }
 
 }  // namespace counterpoint::render

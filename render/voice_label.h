@@ -9,10 +9,15 @@
 
 namespace counterpoint::render {
 
-// "Voice 2: melody 1 from note 0, transposed +4".
-std::string voiceLabel(const PassageVoice& voice, size_t index);
+// What was done to voice `index` of the passage: "Voice 2: melody 1 from
+// note 0, transposed +4", "Voice 1: melody 0 from note 0, as entered", and
+// when the whole passage was moved by octaves to sound, "Voice 1: melody 0
+// from note 0, moved up 5 octaves" or "..., transposed -2 and moved up 5
+// octaves". Notes count from 0, as in the listings.
+std::string voiceLabel(const Passage& passage, size_t index);
 
-// "voices 1-2: similar motion into P5 (code 8), a perfect interval".
+// "voices 2 and 3: similar motion into a unison, a perfect consonance
+// reached in similar motion".
 std::string forbiddenStepText(const ForbiddenNextStep& forbidden);
 
 }  // namespace counterpoint::render

@@ -1,0 +1,211 @@
+#!/usr/bin/python3
+"""The report page in a real browser: headless Chromium opens pages that
+counterpoint-report wrote and is used as a person would use them.
+
+usage: browser_test.py COUNTERPOINT RENDER REPORT WORK_DIR [--screenshot PNG]
+
+Needs Debian's chromium, chromium-driver and python3-selenium (run with
+/usr/bin/python3). Prints the load time of a page of 20,000 rows a table.
+"""
+
+import os
+import re
+import shlex
+import subprocess
+import sys
+import tempfile
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+LOAD_LIMIT_MS = 1000
+PARTS = ["Soprano", "Alto", "Tenor", "Bass", "Violin", "Viola"]
+
+
+def walks(count, notes, seed):
+    """Melodies as random walks of small steps, the same on every machine."""
+    state = seed
+    steps = [-2, -1, 1, 2, 0, 3, -3, 4, -4, 5, -5, 7, -7, 12]
+    melodies = []
+    for _ in range(count):
+        pitch, melody = 60, []
+        for _ in range(notes):
+            melody.append(pitch)
+            state = (state * 1103515245 + 12345) % 2**31
+            pitch += steps[(state >> 16) % len(steps)]
+        melodies.append(melody)
+    return "[" + ",".join("[" + ",".join(map(str, m)) + "]" for m in melodies) + "]"
+
+
+def listing(counterpoint, melodies, min_length):
+    """The records counterpoint lists: (two-part, three-part) as tuples."""
+    run = subprocess.run([counterpoint], input=f"{melodies}\n{min_length}\n\n", capture_output=True, text=True,
+                         check=True)
+    lines = run.stdout.splitlines()
+    records = lambda line: [tuple(map(int, r.split(","))) for r in re.findall(r"\(([-0-9,]+)\)", line)]
+    return records(lines[lines.index("2-Part Counterpoints:") + 1]), records(lines[lines.index("3-Part Counterpoints:") + 1])
+
+
+def write_report(report, work, name, melodies, min_length, *extra):
+    melody_file = os.path.join(work, name + ".txt")
+    with open(melody_file, "w") as f:
+        f.write(melodies + "\n")
+    page = os.path.join(work, name + ".html")
+    subprocess.run([report, "--melodies-file", melody_file, "--min-length", str(min_length), "--out", page,
+                    "--force", *extra], check=True, capture_output=True)
+    return page
+
+
+def browser():
+    options = Options()
+    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                     "--autoplay-policy=no-user-gesture-required", "--window-size=1400,1100"]:
+        options.add_argument(argument)
+    options.binary_location = "/usr/bin/chromium"
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+class Failures:
+    def __init__(self):
+        self.count = 0
+
+    def check(self, condition, what):
+        print(("ok     " if condition else "FAILED ") + what)
+        if not condition:
+            self.count += 1
+
+
+def rows_text(driver, table):
+    return [[cell.text for cell in row.find_elements(By.TAG_NAME, "td")]
+            for row in driver.find_elements(By.CSS_SELECTOR, f"#{table} tbody tr")]
+
+
+def note_boxes(driver):
+    return driver.execute_script(
+        "return document.querySelectorAll('#roll rect[stroke-opacity=\"0.35\"]').length")
+
+
+def use_the_page(driver, page, melodies, min_length, counterpoint, render, work, failures):
+    two, three = listing(counterpoint, melodies, min_length)
+    driver.get("file://" + page)
+    failures.check(driver.execute_script("return performance.getEntriesByType('resource').length") == 0,
+                   "the page fetches nothing")
+    summary = driver.find_element(By.ID, "summary").text
+    failures.check(f"{len(two):,} two-part and {len(three):,} three-part results" in summary,
+                   f"the header counts {len(two)} and {len(three)} results: {summary!r}")
+    failures.check(driver.find_element(By.ID, "two-count").text == f"{len(two):,} results.", "the two-part count")
+
+    # A click on the matrix cell of the pair with the most results shows that pair only.
+    pairs = {}
+    for record in two:
+        pairs[record[:2]] = pairs.get(record[:2], 0) + 1
+    (first, second), count = max(pairs.items(), key=lambda item: item[1])
+    x, y = driver.execute_script(f"return window.__report.cellCenter({first}, {second})")
+    canvas = driver.find_element(By.ID, "matrix")
+    driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", canvas)
+    ActionChains(driver).move_to_element_with_offset(
+        canvas, x - canvas.size["width"] / 2, y - canvas.size["height"] / 2).click().perform()
+    count_text = driver.find_element(By.ID, "two-count").text
+    failures.check(f"; {count:,} match the filters." in count_text, f"the pair ({first},{second}) filters: {count_text!r}")
+    shown = rows_text(driver, "two-table")
+    failures.check(len(shown) == min(count, 50) and all(
+        r[1].startswith(f"{first}, note") and r[2].startswith(f"{second}, note") for r in shown),
+        "every row shown is of that pair")
+    driver.find_element(By.ID, "clear-filters").click()
+
+    # The best three-part row: its picture and its sound.
+    driver.find_element(By.CSS_SELECTOR, "#three-table tbody tr").click()
+    row = driver.execute_script("return JSON.parse(document.getElementById('report-data').textContent).threePart[0]")
+    length = min(row[9:12])
+    failures.check(note_boxes(driver) == 3 * length, f"the piano roll shows {3 * length} notes")
+    driver.find_element(By.ID, "play").click()
+    failures.check(driver.execute_script("return window.__scheduled") == 3 * length, "Play schedules every note")
+    command = driver.find_element(By.ID, "command").text
+    failures.check(f"--record '({','.join(map(str, row[1:9]))})'" in command, "the render command names the record")
+
+    # Keyboard: down to the next row, Space plays it.
+    body = driver.find_element(By.TAG_NAME, "body")
+    body.send_keys(Keys.ARROW_DOWN)
+    failures.check(driver.find_element(By.ID, "detail-title").text.endswith("rank 2"), "the down arrow moves on")
+    second_row = driver.execute_script(
+        "return JSON.parse(document.getElementById('report-data').textContent).threePart[1]")
+    body.send_keys(Keys.SPACE)
+    failures.check(driver.execute_script("return window.__scheduled") == 3 * min(second_row[9:12]), "Space plays it")
+
+    # The page draws the very picture counterpoint-render writes, and its command writes it.
+    data = driver.execute_script("return JSON.parse(document.getElementById('report-data').textContent)")
+    for kind, rows in ((2, data["twoPart"]), (3, data["threePart"])):
+        for index in range(min(4, len(rows))):
+            fields = rows[index][1:7 if kind == 2 else 9]
+            stem = os.path.join(work, f"row-{kind}-{index}")
+            subprocess.run([render, "--melodies", melodies, "--record", "(" + ",".join(map(str, fields)) + ")",
+                            "--out", stem, "--force"], check=True, capture_output=True)
+            with open(stem + ".svg") as f:
+                expected = f.read()
+            drawn = driver.execute_script(f"return window.__report.svgOf({kind}, {index})")
+            failures.check(drawn == expected, f"the picture of {kind}-part row {index + 1} equals counterpoint-render's")
+    command = shlex.split(driver.find_element(By.ID, "command").text)
+    run = subprocess.run(command, cwd=tempfile.mkdtemp(dir=work), capture_output=True, text=True)
+    failures.check(run.returncode == 0 and run.stdout.count("wrote ") == 3, "the shown command renders the row")
+
+
+def load_time(driver, page):
+    """The best of three loads, in ms from navigation to the end of the load event."""
+    times = []
+    for _ in range(3):
+        driver.get("file://" + page)
+        times.append(driver.execute_script(
+            "return performance.getEntriesByType('navigation')[0].loadEventEnd"))
+    return min(times)
+
+
+def main():
+    counterpoint, render, report, work = (os.path.abspath(path) for path in sys.argv[1:5])
+    screenshot = sys.argv[sys.argv.index("--screenshot") + 1] if "--screenshot" in sys.argv else None
+    os.makedirs(work, exist_ok=True)
+    failures = Failures()
+    driver = browser()
+    try:
+        small = walks(8, 16, 7)
+        page = write_report(report, work, "small", small, 5)
+        use_the_page(driver, page, small, 5, counterpoint, render, work, failures)
+
+        large = walks(30, 40, 3)
+        legend = os.path.join(work, "large.tsv")
+        with open(legend, "w") as f:
+            f.write("melody\tfile\tpart or track name\tvoice or channel\tfirst measure or time\tnote count\n")
+            for m in range(30):
+                f.write(f"{m}\twalks-{m // 6 + 1}.mid\t{PARTS[m % 6]}\t{m % 6 + 1}\t0\t40\n")
+        page = write_report(report, work, "large", large, 7, "--legend", legend)
+        driver.get("file://" + page)
+        rows = driver.execute_script("const d = JSON.parse(document.getElementById('report-data').textContent);"
+                                     "return [d.twoPart.length, d.threePart.length, d.twoPartCount, d.threePartCount]")
+        failures.check(rows[:2] == [20000, 20000], f"the large page keeps 20,000 rows a table of {rows[2]} and {rows[3]}")
+        failures.check(f"the best 20,000 are kept here" in driver.find_element(By.ID, "two-count").text,
+                       "the page says that it holds only the best")
+        first_voice = rows_text(driver, "two-table")[0][1]
+        melody = int(first_voice.split()[0])
+        failures.check(first_voice.startswith(f"{melody} {PARTS[melody % 6]} ({melody % 6 + 1}), note "),
+                       f"the melodies go by their names from the legend: {first_voice!r}")
+        milliseconds = load_time(driver, page)
+        print(f"load time of a page of 20,000 rows a table ({os.path.getsize(page) / 1e6:.1f} MB): {milliseconds:.0f} ms")
+        failures.check(milliseconds < LOAD_LIMIT_MS, f"it loads in under {LOAD_LIMIT_MS} ms")
+
+        driver.set_window_size(1400, 1500)
+        driver.find_element(By.CSS_SELECTOR, "#three-table tbody tr:nth-child(2)").click()
+        driver.execute_script("window.scrollTo(0, 0)")
+        driver.save_screenshot(os.path.join(work, "report.png"))
+        if screenshot:
+            driver.save_screenshot(screenshot)
+    finally:
+        driver.quit()
+    print(f"{failures.count} failed" if failures.count else "all passed")
+    return 1 if failures.count else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

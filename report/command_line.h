@@ -1,0 +1,46 @@
+// The options of counterpoint-report, read from its arguments.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace counterpoint::report {
+
+inline constexpr size_t defaultTop = 20000;
+
+struct CommandLine {
+  std::optional<std::string> melodies;      // the melody line itself
+  std::optional<std::string> melodiesFile;  // or a file that holds it
+  std::string minLength;
+  std::optional<std::string> legendFile;
+  size_t top = defaultTop;
+  std::string outPath;
+  bool force = false;
+  bool help = false;
+};
+
+inline constexpr std::string_view usageText =
+    "usage: counterpoint-report (--melodies LINE | --melodies-file FILE) --min-length N\n"
+    "                           [--legend FILE] [--top K] --out REPORT.html [--force]\n"
+    "\n"
+    "Runs the counterpoint search and three-part assembly on the melodies and writes one\n"
+    "self-contained HTML page to rank, filter, see and hear the results.\n"
+    "\n"
+    "  --melodies LINE       the melodies, written as for counterpoint: [[0,2,4],[4,7,7]]\n"
+    "  --melodies-file FILE  read the melodies from FILE instead\n"
+    "  --min-length N        the minimum passage length, as for counterpoint\n"
+    "  --legend FILE         name the melodies from the TSV of counterpoint-import --legend\n"
+    "  --top K               keep the K best results of each table (default 20000)\n"
+    "  --out REPORT.html     where to write the page\n"
+    "  --force               replace the page if it already exists\n"
+    "  --help                show this text\n";
+
+// Options are written "--name value" or "--name=value". Throws
+// ReportFailure for an unknown, repeated or incomplete option, or a
+// missing one.
+CommandLine parseCommandLine(std::span<const std::string_view> arguments);
+
+}  // namespace counterpoint::report

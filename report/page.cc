@@ -1,0 +1,31 @@
+#include "report/page.h"
+
+#include "report/page_assets.h"
+
+namespace counterpoint::report {
+
+namespace {
+
+constexpr std::string_view styleMark = "/*@page.css@*/";
+constexpr std::string_view dataMark = "@page-data@";
+constexpr std::string_view scriptMark = "/*@page.js@*/";
+
+}  // namespace
+
+std::string reportPage(std::string_view data) {
+  const size_t style = pageHtml.find(styleMark);
+  const size_t dataAt = pageHtml.find(dataMark);
+  const size_t script = pageHtml.find(scriptMark);
+  std::string page;
+  page.reserve(pageHtml.size() + pageCss.size() + pageJs.size() + data.size());
+  page += pageHtml.substr(0, style);
+  page += pageCss;
+  page += pageHtml.substr(style + styleMark.size(), dataAt - style - styleMark.size());
+  page += data;
+  page += pageHtml.substr(dataAt + dataMark.size(), script - dataAt - dataMark.size());
+  page += pageJs;
+  page += pageHtml.substr(script + scriptMark.size());
+  return page;
+}
+
+}  // namespace counterpoint::report
