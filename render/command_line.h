@@ -16,6 +16,7 @@ struct CommandLine {
   std::string outStem;
   bool force = false;
   bool help = false;
+  bool version = false;
 };
 
 inline constexpr std::string_view usageText =
@@ -31,7 +32,8 @@ inline constexpr std::string_view usageText =
     "  --min-length N        refuse a record the listing at this minimum length would not hold\n"
     "  --out STEM            where to write: STEM.mid, STEM.svg, STEM.musicxml\n"
     "  --force               replace files that already exist\n"
-    "  --help                show this text\n";
+    "  --help                show this text\n"
+    "  --version             show the version\n";
 
 // Options are written "--name value" or "--name=value". Throws RenderFailure
 // for an unknown, repeated or incomplete option, or a missing one.

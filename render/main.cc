@@ -8,6 +8,7 @@
 #include "render/command_line.h"
 #include "render/render.h"
 #include "render/render_failure.h"
+#include "version.h"
 
 namespace {
 
@@ -26,8 +27,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   try {
     const CommandLine commandLine = parseCommandLine(arguments);
-    if (commandLine.help) {
-      std::cout << usageText;
+    if (commandLine.help || commandLine.version) {
+      std::cout << (commandLine.help ? std::string(usageText)
+                                     : std::string("counterpoint-render ") + counterpoint::projectVersion + "\n");
       return 0;
     }
     for (const std::string& path : renderRecord(commandLine)) std::cout << "wrote " << path << '\n';

@@ -29,8 +29,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   bool forceSeen = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    if (argument == "--help") {
-      line.help = true;
+    if (argument == "--help" || argument == "--version") {
+      (argument == "--help" ? line.help : line.version) = true;
       return line;
     }
     if (argument == "--force") {
@@ -40,7 +40,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     }
     const size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
-    if (name == "--force" || name == "--help") throw ReportFailure{std::string(name) + " takes no value"};
+    if (name == "--force" || name == "--help" || name == "--version") throw ReportFailure{std::string(name) + " takes no value"};
     std::optional<std::string>* option = name == "--melodies"        ? &line.melodies
                                          : name == "--melodies-file" ? &line.melodiesFile
                                          : name == "--min-length"    ? &minLength

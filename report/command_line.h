@@ -20,6 +20,7 @@ struct CommandLine {
   std::string outPath;
   bool force = false;
   bool help = false;
+  bool version = false;
 };
 
 inline constexpr std::string_view usageText =
@@ -36,7 +37,8 @@ inline constexpr std::string_view usageText =
     "  --top K               keep the K best results of each table (default 20000)\n"
     "  --out REPORT.html     where to write the page\n"
     "  --force               replace the page if it already exists\n"
-    "  --help                show this text\n";
+    "  --help                show this text\n"
+    "  --version             show the version\n";
 
 // Options are written "--name value" or "--name=value". Throws
 // ReportFailure for an unknown, repeated or incomplete option, or a

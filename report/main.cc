@@ -9,6 +9,7 @@
 #include "report/command_line.h"
 #include "report/report.h"
 #include "report/report_failure.h"
+#include "version.h"
 
 namespace {
 
@@ -28,8 +29,9 @@ int main(int argc, char** argv) {
   std::string failure;
   try {
     const CommandLine commandLine = parseCommandLine(arguments);
-    if (commandLine.help) {
-      std::cout << usageText;
+    if (commandLine.help || commandLine.version) {
+      std::cout << (commandLine.help ? std::string(usageText)
+                                     : std::string("counterpoint-report ") + counterpoint::projectVersion + "\n");
       return 0;
     }
     const std::string written = writeReport(commandLine, argc > 0 && argv[0] ? argv[0] : "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "counterpoint_program.h"
 
@@ -107,6 +108,34 @@ TEST(Dialogue, UnwritableOutputIsAFailure) {
   const ProgramRun closed = runCounterpoint("[]\n3\nk", {.closeStdout = true});
   EXPECT_EQ(closed.status, 1);
   EXPECT_EQ(closed.err.find("counterpoint: cannot write standard output: "), 0u) << closed.err;
+}
+
+// Arguments never start the dialogue: --help and --version answer on
+// standard output; anything else is refused, whatever is on standard input.
+TEST(CommandLine, AnswersHelpAndVersionAndRefusesTheRest) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string outStart;
+    std::string err;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, "Usage: counterpoint\n", "", 0},
+      {{"--version"}, "counterpoint " COUNTERPOINT_VERSION "\n", "", 0},
+      {{"--help", "--version"}, "", "counterpoint: --help takes no further arguments\n", 1},
+      {{"--melodies"}, "", "counterpoint: unknown option --melodies (see --help)\n", 1},
+      {{"3"}, "", "counterpoint: unexpected argument 3 (see --help)\n", 1},
+  };
+  for (const Case& c : cases) {
+    RunOptions options;
+    options.arguments = c.arguments;
+    const ProgramRun run = runCounterpoint("[[0,2,4]]\n3\n\n", options);
+    EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart) << c.arguments[0];
+    EXPECT_EQ(run.out.empty(), c.outStart.empty()) << c.arguments[0] << ": " << run.out;
+    EXPECT_EQ(run.out == c.outStart, c.arguments[0] != "--help") << c.arguments[0];
+    EXPECT_EQ(run.err, c.err) << c.arguments[0];
+    EXPECT_EQ(run.status, c.status) << c.arguments[0];
+  }
 }
 
 }  // namespace
