@@ -115,7 +115,7 @@ TEST(Dialogue, UnwritableOutputIsAFailure) {
 TEST(CommandLine, AnswersHelpAndVersionAndRefusesTheRest) {
   struct Case {
     std::vector<std::string> arguments;
-    std::string outStart;
+    std::string out;  // for --help, how it begins
     std::string err;
     int status;
   };
@@ -130,9 +130,8 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesTheRest) {
     RunOptions options;
     options.arguments = c.arguments;
     const ProgramRun run = runCounterpoint("[[0,2,4]]\n3\n\n", options);
-    EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart) << c.arguments[0];
-    EXPECT_EQ(run.out.empty(), c.outStart.empty()) << c.arguments[0] << ": " << run.out;
-    EXPECT_EQ(run.out == c.outStart, c.arguments[0] != "--help") << c.arguments[0];
+    const bool help = c.arguments == std::vector<std::string>{"--help"};
+    EXPECT_EQ(help ? run.out.substr(0, c.out.size()) : run.out, c.out) << c.arguments[0];
     EXPECT_EQ(run.err, c.err) << c.arguments[0];
     EXPECT_EQ(run.status, c.status) << c.arguments[0];
   }
