@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/motion.h"
 #include "search/interval_windows.h"
 
 namespace counterpoint {
@@ -12,7 +13,7 @@ namespace {
 // Start intervals of all starts of a segment share one window of codes
 // relative to the segment's highest offset; this much room is left for the
 // spread of the offsets.
-constexpr int64_t widestOffsetSpread = windowWidth - 13;
+constexpr int64_t widestOffsetSpread = windowWidth - startIntervalCount;
 
 // Windows of at least this many steps are swept by skipping.
 constexpr int64_t longSpan = 16;
@@ -40,7 +41,7 @@ void StartFilter::markSurvivors(const VoicePair& voices, int32_t minLength, int6
       low = std::min(low, offset), high = std::max(high, offset);
     }
     if (static_cast<int64_t>(high) - low <= widestOffsetSpread) {
-      markSegment(voices, minLength, diagonal, begin, begin, end, low, high, grid);
+      markSegment(voices, minLength, {diagonal, begin, end, low, high, startOffsets_.data()}, grid);
       continue;
     }
     // Split the diagonal where the offsets spread too far for one window.
@@ -50,57 +51,56 @@ void StartFilter::markSurvivors(const VoicePair& voices, int32_t minLength, int6
       const int32_t offset = startOffsets_[static_cast<size_t>(p - begin)];
       const int32_t newLow = std::min(low, offset), newHigh = std::max(high, offset);
       if (static_cast<int64_t>(newHigh) - newLow > widestOffsetSpread) {
-        markSegment(voices, minLength, diagonal, begin, segmentBegin, p, low, high, grid);
+        markSegment(voices, minLength,
+                    {diagonal, segmentBegin, p, low, high, startOffsets_.data() + (segmentBegin - begin)}, grid);
         segmentBegin = p;
         low = high = offset;
       } else {
         low = newLow, high = newHigh;
       }
     }
-    markSegment(voices, minLength, diagonal, begin, segmentBegin, end, low, high, grid);
+    markSegment(voices, minLength,
+                {diagonal, segmentBegin, end, low, high, startOffsets_.data() + (segmentBegin - begin)}, grid);
   }
 }
 
-// The starts p in [begin, end) of one diagonal, their offsets from lowest
-// to highest, within one window. Lane k of a bitmask stands for the code
-// (1 - highest) + k taken relative to the offset: the start p with start
-// interval c is lane highest - offset(p) + c - 1 at every later note, and
-// the step into note q is forbidden for the lanes
-// forbiddenWindow(motion, 1 - highest + offset(q)). A start interval
-// survives minLength - 1 steps when its lane is allowed at all of them.
-void StartFilter::markSegment(const VoicePair& voices, int32_t minLength, int64_t diagonal,
-                              int64_t diagonalBegin, int64_t begin, int64_t end, int32_t lowest,
-                              int32_t highest, StartGrid& grid) {
-  const int64_t starts = end - begin;
+// Lane k of a bitmask stands for the code (lowestStartInterval -
+// highestOffset) + k taken relative to the offset: the start p with start
+// interval c is lane highestOffset - offset(p) + c - lowestStartInterval at
+// every later note, and the step into note q is forbidden for the lanes
+// forbiddenWindow(motion, lowestStartInterval - highestOffset + offset(q)).
+// A start interval survives minLength - 1 steps when its lane is allowed at
+// all of them.
+void StartFilter::markSegment(const VoicePair& voices, int32_t minLength, const Segment& segment, StartGrid& grid) {
+  const int64_t begin = segment.begin, starts = segment.end - segment.begin;
   const int64_t span = minLength - 1;  // steps that must pass after the start
-  if (starts * 4 < span) {  // too few starts to pay for a sweep: measure each
-    for (int64_t p = begin; p < end; ++p) grid.mark(p, p - diagonal);
-    return;
-  }
-  const int32_t windowBase = wrapSub(1, highest);
-  const int64_t firstNote = begin + 1, secondNote = begin + 1 - diagonal;
+  const auto markFrom = [&](int64_t s) {
+    for (; s < starts; ++s) grid.mark(begin + s, begin + s - segment.diagonal, startIntervalsAllowedAtTheStart);
+  };
+  const int32_t windowBase = wrapSub(lowestStartInterval, segment.highestOffset);
+  const int64_t firstNote = begin + 1, secondNote = begin + 1 - segment.diagonal;
   const Pitch* const firstPitches = voices.first.pitches.data() + firstNote;
   const Pitch* const secondPitches = voices.second.pitches.data() + secondNote;
   const int32_t* const firstSteps = voices.first.steps.data() + firstNote;
   const int32_t* const secondSteps = voices.second.steps.data() + secondNote;
   // The lanes allowed at note begin + 1 + x.
   const auto allowedAt = [=](int64_t x) {
-    const int32_t product = wrapMul(firstSteps[x], secondSteps[x]);
-    const MotionCode motion = (product > 0) - (product < 0);
-    return ~forbiddenWindow(motion, wrapAdd(windowBase, wrapSub(secondPitches[x], firstPitches[x])));
+    return ~forbiddenWindow(motionOf(firstSteps[x], secondSteps[x]),
+                            wrapAdd(windowBase, wrapSub(secondPitches[x], firstPitches[x])));
   };
-  const int32_t* offsets = startOffsets_.data() + (begin - diagonalBegin);
   const auto markIfPassing = [&](int64_t s, uint64_t passing) {
-    const int64_t lane = static_cast<int64_t>(highest) - offsets[s];
-    if ((passing >> lane) & startIntervalsAllowedAtTheStart) grid.mark(begin + s, begin + s - diagonal);
+    const int64_t lane = static_cast<int64_t>(segment.highestOffset) - segment.offsets[s];
+    if (const uint32_t intervals = (passing >> lane) & startIntervalsAllowedAtTheStart)
+      grid.mark(begin + s, begin + s - segment.diagonal, intervals);
   };
 
   int64_t s = 0;
   if (span >= longSpan) {
     // Long windows: AND the notes of a window from its end backwards; once
     // no lane of the segment is left, every start up to that note is ruled
-    // out at once. Until a window passes whole, then the sweep below.
-    const int64_t usedLanes = static_cast<int64_t>(highest) - lowest + 13;
+    // out at once. Until a window passes whole; then the sweep below, or
+    // when too few starts are left to pay for it, they are all measured.
+    const int64_t usedLanes = static_cast<int64_t>(segment.highestOffset) - segment.lowestOffset + startIntervalCount;
     const uint64_t segmentLanes = usedLanes >= 64 ? ~uint64_t{0} : (uint64_t{1} << usedLanes) - 1;
     while (s < starts) {
       uint64_t passing = segmentLanes;
@@ -114,7 +114,7 @@ void StartFilter::markSegment(const VoicePair& voices, int32_t minLength, int64_
       ++s;
       break;
     }
-    if (s >= starts) return;
+    if ((starts - s) * 4 < span) return markFrom(s);
   }
 
   // A sliding AND over the notes of starts s on, from prefixes and

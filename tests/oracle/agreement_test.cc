@@ -146,7 +146,9 @@ TEST(Agreement, ShapesMatchTheStraightforwardVersions) {
 
 // Longer melodies and minimum lengths: the sweeps that skip along long
 // windows, split diagonals whose offsets spread wide and work in bands of
-// first starts. Checked against the search that measures every alignment
+// first starts; the walks along diagonals that end whole runs of equal
+// copies at once, at one note, at two and far beyond, and a minimum length
+// one above the longest melody. Checked against the search that measures every alignment
 // step by step, itself checked against the straightforward one above.
 TEST(Agreement, LongPassagesMatchTheStepByStepSearch) {
   std::mt19937 rng(5);
@@ -154,7 +156,8 @@ TEST(Agreement, LongPassagesMatchTheStepByStepSearch) {
     int notes;
     int32_t minLength;
   };
-  const Case cases[] = {{40, 17}, {40, 24}, {60, 30}, {48, 2}, {48, 9}, {290, 20}};
+  const Case cases[] = {{40, 17}, {40, 24}, {60, 30}, {48, 2},   {48, 9},
+                        {290, 20}, {70, 1},  {90, 2},  {240, 90}, {150, 151}};
   for (const Case& c : cases) {
     MelodyList melodies = copiedMelodies(rng, c.notes);
     // Leaps of more than four octaves spread the offsets along a diagonal.
