@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <utility>
 
 #include "core/motion.h"
 #include "search/interval_windows.h"
@@ -23,6 +25,7 @@ constexpr int64_t longSpan = 16;
 void StartFilter::markSurvivors(const VoicePair& voices, int32_t minLength, int64_t lastSecondStart,
                                 bool skipEqualStarts, StartGrid& grid) {
   const int64_t firstRow = grid.firstRow(), endRow = grid.endRow();
+  if (minLength - 1 < longSpan && markByColumns(voices, minLength, lastSecondStart, skipEqualStarts, grid)) return;
   // Room for the longest diagonal of the band, once.
   const size_t longest = static_cast<size_t>(std::min(endRow - firstRow, lastSecondStart + 1));
   if (startOffsets_.size() < longest) startOffsets_.resize(longest);
@@ -62,6 +65,133 @@ void StartFilter::markSurvivors(const VoicePair& voices, int32_t minLength, int6
     markSegment(voices, minLength,
                 {diagonal, segmentBegin, end, low, high, startOffsets_.data() + (segmentBegin - begin)}, grid);
   }
+}
+
+namespace {
+
+// The lowest and the highest of count pitches from first on, or nothing
+// when they lie further apart than the widest spread of offsets.
+std::optional<std::pair<int64_t, int64_t>> pitchRange(const Pitch* first, int64_t count) {
+  int64_t low = INT64_MAX, high = INT64_MIN;
+  for (int64_t k = 0; k < count; ++k) low = std::min<int64_t>(low, first[k]), high = std::max<int64_t>(high, first[k]);
+  if (high - low > widestOffsetSpread) return std::nullopt;
+  return std::pair{low, high};
+}
+
+// Loops over whole columns of lanes, built for wider vector words where
+// the processor has them.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define COUNTERPOINT_WIDE_WORDS __attribute__((target_clones("avx2", "default")))
+#else
+#define COUNTERPOINT_WIDE_WORDS
+#endif
+
+// out[j * rows + i] = sources[j][i] & sources[j + length][i + length], for
+// every entry of rows rows and columns columns where both exist.
+COUNTERPOINT_WIDE_WORDS void andAlongDiagonals(const uint64_t* const* sources, int64_t rows, int64_t columns,
+                                               int64_t length, uint64_t* out) {
+  for (int64_t j = 0; j + length < columns; ++j) {
+    const uint64_t* const column = sources[j];
+    const uint64_t* const later = sources[j + length] + length;
+    uint64_t* const into = out + j * rows;
+    for (int64_t i = 0; i + length < rows; ++i) into[i] = column[i] & later[i];
+  }
+}
+
+// intervals[s * starts + i]: the start intervals passing at start i of
+// column s, whose lanes begin at rowShifts[i] + columnShifts[s], in the
+// window sources[s][i] & sources[s + rest][i + rest].
+COUNTERPOINT_WIDE_WORDS void passingIntervals(const uint64_t* const* sources, int64_t rest, int64_t starts,
+                                              int64_t startColumns, const int64_t* rowShifts,
+                                              const int64_t* columnShifts, uint32_t* intervals) {
+  for (int64_t s = 0; s < startColumns; ++s) {
+    const uint64_t* const column = sources[s];
+    const uint64_t* const later = sources[s + rest] + rest;
+    uint32_t* const into = intervals + s * starts;
+    for (int64_t i = 0; i < starts; ++i)
+      into[i] = static_cast<uint32_t>((column[i] & later[i]) >> (rowShifts[i] + columnShifts[s])) &
+                startIntervalsAllowedAtTheStart;
+  }
+}
+
+}  // namespace
+
+// All start pairs of the band share one window of lanes when the offsets
+// of all of them lie close together, as in two melodies of narrow range.
+// Lane k then stands for the code (lowestStartInterval - highest offset) +
+// k relative to the offset throughout; the lanes allowed at each note pair
+// are laid out column by column (one column per note of the second voice),
+// and the windows of span note pairs along the diagonals come from ANDs of
+// columns shifted by 1, 2, 4, ... notes.
+bool StartFilter::markByColumns(const VoicePair& voices, int32_t minLength, int64_t lastSecondStart,
+                             bool skipEqualStarts, StartGrid& grid) {
+  const int64_t firstRow = grid.firstRow(), rows = grid.endRow() - firstRow, columns = lastSecondStart + 1;
+  const int64_t span = minLength - 1;
+  const int64_t noteRows = rows + span - 1, noteColumns = columns + span - 1;
+  if (noteRows * noteColumns > (int64_t{1} << 20)) return false;  // too large a table: by diagonals
+  const auto firstRange = pitchRange(voices.first.pitches.data() + firstRow, rows);
+  const auto secondRange = pitchRange(voices.second.pitches.data(), columns);
+  if (!firstRange || !secondRange) return false;
+  const int64_t lowestOffset = secondRange->first - firstRange->second;
+  const int64_t highestOffset = secondRange->second - firstRange->first;
+  if (highestOffset - lowestOffset > widestOffsetSpread) return false;
+
+  // lanes_[j * noteRows + i]: the lanes allowed at note firstRow + 1 + i of
+  // the first voice against note 1 + j of the second.
+  lanes_.resize(static_cast<size_t>(noteRows * noteColumns));
+  const std::span<const Pitch> firstNotes = voices.first.pitches.subspan(static_cast<size_t>(firstRow + 1));
+  const std::span<const int32_t> firstSteps = voices.first.steps.subspan(static_cast<size_t>(firstRow + 1));
+  columns_.prepare(firstNotes.first(static_cast<size_t>(noteRows)), firstSteps.first(static_cast<size_t>(noteRows)),
+                   firstRange->first);
+  const bool reuse = columns_.suits(voices.second.steps.subspan(1, static_cast<size_t>(noteColumns)));
+  columnSources_.resize(static_cast<size_t>(noteColumns));
+  const auto fromTop = [&](int64_t j) { return secondRange->second - voices.second.pitches[1 + j]; };
+  const auto kept = [&](int64_t j) { return reuse && LaneColumns::keeps(fromTop(j)); };
+  for (int64_t j = 0; j < noteColumns; ++j)  // form what is missing first: forming moves the kept columns
+    if (kept(j)) columns_.keep(fromTop(j), voices.second.steps[1 + j]);
+  for (int64_t j = 0; j < noteColumns; ++j) {
+    uint64_t* const column = lanes_.data() + j * noteRows;
+    if (kept(j)) {
+      columnSources_[j] = columns_.kept(fromTop(j), voices.second.steps[1 + j]);
+    } else {
+      columns_.form(fromTop(j), voices.second.steps[1 + j], column);
+      columnSources_[j] = column;
+    }
+  }
+  // Each entry becomes the AND of the window of `length` note pairs along
+  // its diagonal, doubling the length while it stays within the span.
+  int64_t length = 1;
+  for (; 2 * length <= span; length *= 2) {
+    andAlongDiagonals(columnSources_.data(), noteRows, noteColumns, length, lanes_.data());
+    for (int64_t j = 0; j < noteColumns; ++j) columnSources_[j] = lanes_.data() + j * noteRows;
+  }
+  const int64_t rest = span - length;  // a window of span is two of length, overlapping
+
+  rowShifts_.resize(static_cast<size_t>(rows));
+  columnShifts_.resize(static_cast<size_t>(columns));
+  for (int64_t i = 0; i < rows; ++i) rowShifts_[i] = voices.first.pitches[firstRow + i];
+  for (int64_t s = 0; s < columns; ++s) columnShifts_[s] = highestOffset - voices.second.pitches[s];
+  intervals_.resize(static_cast<size_t>(rows * columns));
+  passingIntervals(columnSources_.data(), rest, rows, columns, rowShifts_.data(), columnShifts_.data(),
+                   intervals_.data());
+  survivors_.clear();
+  for (int64_t s = 0; s < columns; ++s)
+    for (int64_t i = 0; i < rows; ++i)
+      if (const uint32_t intervals = intervals_[s * rows + i];
+          intervals != 0 && !(skipEqualStarts && firstRow + i == s))
+        survivors_.push_back({static_cast<int32_t>(firstRow + i), static_cast<int32_t>(s), intervals});
+  // Into the grid diagonal by diagonal, each in ascending order.
+  diagonalCounts_.assign(static_cast<size_t>(rows + columns), 0);
+  const auto diagonalIndex = [&](const MarkedStart& m) {
+    return static_cast<size_t>(m.firstStart - firstRow - m.secondStart + lastSecondStart);
+  };
+  for (const MarkedStart& m : survivors_) ++diagonalCounts_[diagonalIndex(m)];
+  uint32_t sum = 0;
+  for (uint32_t& count : diagonalCounts_) sum += std::exchange(count, sum);
+  sorted_.resize(survivors_.size());
+  for (const MarkedStart& m : survivors_) sorted_[diagonalCounts_[diagonalIndex(m)]++] = m;
+  for (const MarkedStart& m : sorted_) grid.mark(m.firstStart, m.secondStart, m.intervals);
+  return true;
 }
 
 // Lane k of a bitmask stands for the code (lowestStartInterval -

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "search/lane_columns.h"
 #include "search/start_grid.h"
 #include "search/voice_pair.h"
 
@@ -36,8 +37,20 @@ class StartFilter {
 
   void markSegment(const VoicePair& voices, int32_t minLength, const Segment& segment, StartGrid& grid);
 
+  // markSurvivors for short windows over the whole band at once; false,
+  // having marked nothing, when the band does not suit.
+  bool markByColumns(const VoicePair& voices, int32_t minLength, int64_t lastSecondStart, bool skipEqualStarts,
+                  StartGrid& grid);
+
   std::vector<int32_t> startOffsets_;  // of the starts of one diagonal
   std::vector<uint64_t> prefix_, suffix_;
+  std::vector<uint64_t> lanes_;  // of every note pair of a band
+  LaneColumns columns_;
+  std::vector<const uint64_t*> columnSources_;
+  std::vector<int64_t> rowShifts_, columnShifts_;
+  std::vector<uint32_t> intervals_;
+  std::vector<MarkedStart> survivors_, sorted_;
+  std::vector<uint32_t> diagonalCounts_;
 };
 
 }  // namespace counterpoint

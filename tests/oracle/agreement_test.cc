@@ -144,6 +144,31 @@ TEST(Agreement, ShapesMatchTheStraightforwardVersions) {
   }
 }
 
+// Tunes of narrow range whose last notes leap together by up to a million
+// semitones and back: every start lies in the narrow part, and the
+// products of the leaps leave the 32-bit range and wrap, so that moving in
+// step is no longer similar motion.
+TEST(Agreement, NarrowTunesWithWideLastStepsMatchTheStraightforwardSearch) {
+  std::mt19937 rng(6);
+  std::uniform_int_distribution<int> count(1, 4), step(-3, 3), leap(0, 3), minLength(3, 8);
+  static constexpr int32_t leaps[] = {1 << 20, -(1 << 17), 46341, -65536};
+  for (int round = 0; round < 60; ++round) {
+    MelodyList melodies(count(rng));
+    const int32_t length = minLength(rng);
+    std::vector<int32_t> tail;
+    while (static_cast<int32_t>(tail.size()) + 2 < length) {  // all starts before the leaps
+      const int32_t by = leaps[leap(rng)];
+      tail.insert(tail.end(), {by, wrapNeg(by)});
+    }
+    for (Melody& melody : melodies) {
+      Pitch pitch = 60;
+      for (int k = 0; k < 14; ++k, pitch = wrapAdd(pitch, step(rng))) melody.push_back(pitch);
+      for (int32_t by : tail) melody.push_back(pitch = wrapAdd(pitch, by));
+    }
+    ASSERT_EQ(fastSearch(melodies, length), oracle::findTwoPartCounterpoints(melodies, length)) << "round " << round;
+  }
+}
+
 // Longer melodies and minimum lengths: the sweeps that skip along long
 // windows, split diagonals whose offsets spread wide and work in bands of
 // first starts; the walks along diagonals that end whole runs of equal
