@@ -8,12 +8,6 @@
 // A straightforward run that takes longer than the limit (and than 25 times
 // the program's median) is stopped; its time then stands as a lower bound
 // ("> ..."), and the workload is not run again.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,19 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "support/process.h"
 #include "workloads.h"
 
 namespace {
 
 using namespace counterpoint::bench;
+using counterpoint::testing::ProgramRun;
 
-struct Run {
-  double seconds = 0;
-  long peakKilobytes = 0;
-  bool stopped = false;  // killed at the time limit
-  int status = 0;
-  std::array<long, 2> records{};  // counted only when asked for
-};
+constexpr const char* usage = "usage: run_benchmark [--runs N] [--seed S] [--baseline-limit SECONDS] [WORKLOAD...]";
 
 [[noreturn]] void fail(const std::string& text) {
   std::fprintf(stderr, "run_benchmark: %s\n", text.c_str());
@@ -49,10 +39,10 @@ struct Run {
 // Counts the records of the two listing lines (lines 6 and 8) as they pass.
 class RecordCounter {
  public:
-  void feed(const char* data, size_t size) {
-    for (size_t k = 0; k < size; ++k) {
-      if (data[k] == '\n') ++line_;
-      else if (data[k] == '(' && (line_ == 5 || line_ == 7)) ++records_[line_ == 5 ? 0 : 1];
+  void feed(std::string_view data) {
+    for (const char c : data) {
+      if (c == '\n') ++line_;
+      else if (c == '(' && (line_ == 5 || line_ == 7)) ++records_[line_ == 5 ? 0 : 1];
     }
   }
   std::array<long, 2> records() const { return records_; }
@@ -62,51 +52,25 @@ class RecordCounter {
   std::array<long, 2> records_{};
 };
 
+struct Run {
+  double seconds = 0;
+  long peakKilobytes = 0;
+  bool stopped = false;  // killed at the time limit
+  std::array<long, 2> records{};  // counted only when asked for
+};
+
 // Runs binary with standard input from inputPath and standard output to
 // /dev/null, or through a pipe to count the records.
 Run runOnce(const char* binary, const std::string& inputPath, std::optional<double> limitSeconds, bool count) {
-  int pipeEnds[2] = {-1, -1};
-  if (count && ::pipe(pipeEnds) != 0) fail("cannot make a pipe");
-  const auto started = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child < 0) fail("cannot fork");
-  if (child == 0) {
-    const int input = ::open(inputPath.c_str(), O_RDONLY);
-    const int sink = ::open("/dev/null", O_WRONLY);
-    if (input < 0 || sink < 0) _exit(127);
-    ::dup2(input, STDIN_FILENO);
-    ::dup2(count ? pipeEnds[1] : sink, STDOUT_FILENO);
-    ::dup2(sink, STDERR_FILENO);
-    if (count) ::close(pipeEnds[0]), ::close(pipeEnds[1]);
-    ::execl(binary, binary, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  Run run;
-  if (count) {
-    ::close(pipeEnds[1]);
-    RecordCounter counter;
-    std::vector<char> buffer(1 << 16);
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer.data(), buffer.size())) > 0;) counter.feed(buffer.data(), n);
-    ::close(pipeEnds[0]);
-    run.records = counter.records();
-  } else if (limitSeconds) {
-    const int handle = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
-    if (handle < 0) fail("cannot watch the child process");
-    pollfd watch{handle, POLLIN, 0};
-    if (::poll(&watch, 1, static_cast<int>(*limitSeconds * 1000)) == 0) {
-      ::kill(child, SIGKILL);
-      run.stopped = true;
-    }
-    ::close(handle);
-  }
-  int status = 0;
-  rusage usage{};
-  if (::wait4(child, &status, 0, &usage) != child) fail("lost the child process");
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  run.peakKilobytes = usage.ru_maxrss;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  RecordCounter counter;
+  counterpoint::testing::RunOptions options{.program = binary, .stdinPath = inputPath};
+  if (count) options.onStdout = [&](std::string_view data) { counter.feed(data); };
+  else options.stdoutPath = "/dev/null";
+  if (limitSeconds)
+    options.timeLimit = std::chrono::milliseconds(static_cast<long long>(*limitSeconds * 1000));
+  const ProgramRun run = counterpoint::testing::runProgram("", options);
   if (!run.stopped && run.status != 0) fail(std::string(binary) + " ended with status " + std::to_string(run.status));
-  return run;
+  return Run{run.seconds, run.peakMemoryKiB, run.stopped, counter.records()};
 }
 
 double median(std::vector<double> values) {
@@ -155,10 +119,17 @@ int main(int argc, char** argv) {
       if (arg == "--runs") runs = std::max(1, std::atoi(value));
       if (arg == "--seed") seed = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
       if (arg == "--baseline-limit") baselineLimit = std::atof(value);
+    } else if (arg == "--help") {
+      std::printf("%s\n\nWorkloads (all when none is named):\n", usage);
+      for (const Workload& workload : workloads()) std::printf("  %-12s %s\n", workload.name.c_str(), workload.what.c_str());
+      return 0;
     } else if (!arg.empty() && arg[0] != '-') {
+      const std::vector<Workload> known = workloads();
+      if (std::none_of(known.begin(), known.end(), [&](const Workload& w) { return w.name == arg; }))
+        fail("no workload named \"" + arg + "\" (run_benchmark --help lists them)");
       chosen.push_back(arg);
     } else {
-      fail("usage: run_benchmark [--runs N] [--seed S] [--baseline-limit SECONDS] [WORKLOAD...]");
+      fail(usage);
     }
   }
 

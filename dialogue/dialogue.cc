@@ -1,32 +1,52 @@
 #include "dialogue/dialogue.h"
 
-#include "dialogue/dialogue_with.h"
-#include "dialogue/three_part_assembly.h"
-#include "dialogue/two_part_store.h"
-#include "search/counterpoint_search.h"
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "dialogue/failure.h"
+#include "dialogue/listing_line.h"
+#include "dialogue/listings.h"
+#include "notation/quote.h"
+#include "notation/reader.h"
 
 namespace counterpoint {
 
 namespace {
 
-// The program's own search and assembly; the two-part results are held in
-// the compact store the assembly reads.
-struct ProgramEngine {
-  using HeldResults = TwoPartStore;
-
-  template <typename Emit>
-  static void findTwoPartCounterpoints(const MelodyList& melodies, int32_t minLength, Emit&& emit) {
-    counterpoint::findTwoPartCounterpoints(melodies, minLength, emit);
-  }
-
-  template <typename Emit>
-  static void assembleThreePart(const TwoPartStore& store, Emit&& emit) {
-    counterpoint::assembleThreePart(store, emit);
-  }
-};
+std::string askFor(ConsoleInput& in, ConsoleOutput& out, std::string_view prompt) {
+  writeLine(out, prompt);
+  std::optional<std::string> line = in.readLine();
+  if (!line) throw RunFailure{"<stdin>: hGetLine: end of file"};
+  out.write("Entered ");
+  writeLine(out, quoteLine(*line));
+  return std::move(*line);
+}
 
 }  // namespace
 
-int runDialogue(ConsoleInput& in, ConsoleOutput& out) { return runDialogueWith<ProgramEngine>(in, out); }
+int runDialogue(ConsoleInput& in, ConsoleOutput& out) {
+  const std::string melodyLine = askFor(in, out, "Enter Melodies:");
+  const std::string lengthLine = askFor(in, out, "Min Length:");
+  writeLine(out, twoPartHeading);
+
+  std::optional<MelodyList> melodies = parseMelodyList(melodyLine);
+  if (!melodies) throw RunFailure{std::string(noParseText)};
+  int32_t minLength = 0;  // never consulted without melodies
+  if (!melodies->empty()) {
+    std::optional<int32_t> parsed = parseMinLength(lengthLine);
+    if (!parsed) throw RunFailure{std::string(noParseText)};
+    minLength = *parsed;
+  }
+
+  writeListings(*melodies, minLength, out);
+
+  writeLine(out, "Press Any Key");
+  if (!in.readChar()) throw RunFailure{"<stdin>: hGetChar: end of file"};
+  writeLine(out, "Byebye");
+  out.flush();
+  return 0;
+}
 
 }  // namespace counterpoint

@@ -27,7 +27,7 @@
 #include "notation/reader.h"
 #include "property.h"
 #include "search_cost.h"
-#include "straightforward.h"
+#include "support/straightforward.h"
 
 namespace counterpoint::fuzz {
 namespace {
@@ -80,9 +80,9 @@ std::optional<Ending> modelDialogue(std::string_view input) {
   ending.out += "Entered " + quoteLine(*lengthLine) + "\n2-Part Counterpoints:\n";
 
   const std::optional<MelodyList> melodies = parseMelodyList(*melodyLine);
-  if (!melodies) return Ending{ending.out, "Prelude.read: no parse"};
+  if (!melodies) return Ending{ending.out, std::string(noParseText)};
   const std::optional<int32_t> minLength = melodies->empty() ? 0 : parseMinLength(*lengthLine);
-  if (!minLength) return Ending{ending.out, "Prelude.read: no parse"};
+  if (!minLength) return Ending{ending.out, std::string(noParseText)};
   if (alignmentCount(*melodies, *minLength) > mostAlignments) return std::nullopt;
   const std::vector<TwoPartCounterpoint> twoPart = oracle::findTwoPartCounterpoints(*melodies, *minLength);
   if (twoPart.size() > mostTwoPartRecords) return std::nullopt;

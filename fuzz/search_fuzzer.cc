@@ -14,11 +14,11 @@
 #include "byte_source.h"
 #include "core/types.h"
 #include "core/wrapping.h"
-#include "dialogue/three_part_assembly.h"
+#include "assembly/three_part_assembly.h"
 #include "property.h"
 #include "search_cost.h"
 #include "search/counterpoint_search.h"
-#include "straightforward.h"
+#include "support/straightforward.h"
 
 namespace counterpoint::fuzz {
 namespace {

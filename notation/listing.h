@@ -1,7 +1,8 @@
 // The one-line form of a result listing: "[", the records separated by ",",
 // "]"; each record "(", its integer fields separated by ",", ")"; no blanks.
 // Records can be formatted one at a time, so a listing is written while its
-// results are still being found.
+// results are still being found; and one record can be read back from the
+// form the listing gave it.
 #pragma once
 
 #include <array>
@@ -10,7 +11,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <variant>
 
 #include "core/types.h"
 
@@ -83,5 +86,28 @@ std::string formatResultList(const Records& records) {
   text += ']';
   return text;
 }
+
+// One record of either listing.
+using ListedRecord = std::variant<TwoPartCounterpoint, ThreePartCounterpoint>;
+
+inline constexpr std::array<std::string_view, 6> twoPartFieldNames = {
+    "firstMelody", "secondMelody", "firstStart", "secondStart", "startInterval", "length"};
+inline constexpr std::array<std::string_view, 8> threePartFieldNames = {
+    "firstMelody", "secondMelody", "thirdMelody",    "firstStart",
+    "secondStart", "thirdStart",   "secondInterval", "thirdInterval"};
+
+// The record as a listing writes it.
+std::string recordText(const ListedRecord& record);
+
+// A text that is no record: what is wrong with it, naming the field at
+// fault where there is one.
+struct RecordTextFailure {
+  std::string text;
+};
+
+// The record a text holds, written as a listing writes it, with blanks
+// allowed around the fields: six fields for two voices, eight for three.
+// Throws RecordTextFailure.
+ListedRecord readRecord(std::string_view text);
 
 }  // namespace counterpoint

@@ -28,5 +28,22 @@ TEST(FormatInteger, WritesEveryLengthLikeTheStandardConversion) {
   }
 }
 
+// A record reads back from the text it was written as, and only a record
+// of six or eight integer fields in parentheses reads at all.
+TEST(RecordText, ReadsBackWhatItWrites) {
+  const ListedRecord records[] = {TwoPartCounterpoint{0, 1, 0, 2, 8, 5},
+                                  TwoPartCounterpoint{INT32_MIN, INT32_MAX, -1, 0, 13, -10},
+                                  ThreePartCounterpoint{0, 1, 2, 0, 2, 0, 5, 8}};
+  for (const ListedRecord& record : records) {
+    EXPECT_EQ(readRecord(recordText(record)), record) << recordText(record);
+    const std::string blanksAround = std::string(" ").append(recordText(record)).append("\t");
+    EXPECT_EQ(readRecord(blanksAround), record) << blanksAround;
+  }
+  EXPECT_EQ(recordText(TwoPartCounterpoint{INT32_MIN, INT32_MAX, -1, 0, 13, -10}),
+            "(-2147483648,2147483647,-1,0,13,-10)");
+  for (const char* text : {"", "(0,1,0,2,8)", "(0,1,0,2,8,5", "(0,1,0,2,8,x)", "(0,1,0,2,8,2147483648)"})
+    EXPECT_THROW(readRecord(text), RecordTextFailure) << text;
+}
+
 }  // namespace
 }  // namespace counterpoint

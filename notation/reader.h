@@ -12,6 +12,9 @@
 
 namespace counterpoint {
 
+// What a program reports when a line holds no value of the kind it reads.
+inline constexpr std::string_view noParseText = "Prelude.read: no parse";
+
 // The melodies of the line, or nothing when the line is no melody list.
 std::optional<MelodyList> parseMelodyList(std::string_view line);
 

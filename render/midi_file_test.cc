@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/testing/midi_reader.h"
+#include "support/midi_reader.h"
 #include "render/voice_style.h"
 
 namespace counterpoint::render {

@@ -7,8 +7,9 @@
 
 #include <cstdio>
 
-#include "render/testing/failure_text.h"
-#include "render/testing/xml_tools.h"
+#include "render/render_failure.h"
+#include "support/failure_text.h"
+#include "support/xml_tools.h"
 
 namespace counterpoint::render {
 namespace {
@@ -108,7 +109,7 @@ TEST(MusicXmlScore, RefusesAVoiceWiderThanTheOctavesOfAScore) {
   Passage passage;
   passage.length = 2;
   passage.voices = {voiceOf({11, 120})};
-  EXPECT_EQ(testing::failureText([&] { musicXmlScore(passage, "t"); }),
+  EXPECT_EQ(testing::failureText<RenderFailure>([&] { musicXmlScore(passage, "t"); }),
             "voice 1 spans 109 semitones, more than a score can write");
 }
 

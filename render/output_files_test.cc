@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <set>
 
-#include "render/testing/failure_text.h"
-#include "render/testing/run_command.h"
+#include "render/render_failure.h"
+#include "support/failure_text.h"
+#include "support/process.h"
 
 namespace counterpoint::render {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(OutputFiles, WritesEveryFileWholeAndLeavesNothingElse) {
 TEST_F(OutputFiles, RefusesAnExistingFileUnlessReplacing) {
   testing::writeFile(path("p.svg"), "old");
   const std::vector<OutputFile> files = {{path("p.mid"), "new mid"}, {path("p.svg"), "new svg"}};
-  EXPECT_EQ(testing::failureText([&] { writeOutputFiles(files, false); }),
+  EXPECT_EQ(testing::failureText<RenderFailure>([&] { writeOutputFiles(files, false); }),
             path("p.svg") + " already exists; use --force to replace it");
   EXPECT_EQ(namesInDirectory(), (std::set<std::string>{"p.svg"}));
   EXPECT_EQ(testing::fileContents(path("p.svg")), "old");
@@ -49,7 +50,7 @@ TEST_F(OutputFiles, RefusesAnExistingFileUnlessReplacing) {
 
 TEST_F(OutputFiles, AFailureTakesBackWhatWasAlreadyWritten) {
   const std::vector<OutputFile> files = {{path("p.mid"), "mid"}, {path("missing/p.svg"), "svg"}};
-  EXPECT_EQ(testing::failureText([&] { writeOutputFiles(files, false); }),
+  EXPECT_EQ(testing::failureText<RenderFailure>([&] { writeOutputFiles(files, false); }),
             "cannot write " + path("missing/p.svg") + ": No such file or directory");
   EXPECT_TRUE(namesInDirectory().empty());
 }
@@ -60,7 +61,7 @@ TEST_F(OutputFiles, ATargetThatCannotBeReplacedLeavesNoTemporaryFile) {
   fs::create_directory(path("p.svg"));
   fs::create_directory(path("p.svg/inside"));
   const std::vector<OutputFile> files = {{path("p.mid"), "mid"}, {path("p.svg"), "svg"}};
-  EXPECT_THAT(testing::failureText([&] { writeOutputFiles(files, true); }),
+  EXPECT_THAT(testing::failureText<RenderFailure>([&] { writeOutputFiles(files, true); }),
               ::testing::StartsWith("cannot write " + path("p.svg") + ": "));
   EXPECT_EQ(namesInDirectory(), (std::set<std::string>{"p.svg"}));
 }

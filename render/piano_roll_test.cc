@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "render/pitch_placement.h"
-#include "render/testing/run_command.h"
-#include "render/testing/xml_tools.h"
+#include "support/process.h"
+#include "support/xml_tools.h"
 
 namespace counterpoint::render {
 namespace {

@@ -3,7 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "render/testing/failure_text.h"
+#include "render/render_failure.h"
+#include "support/failure_text.h"
 
 namespace counterpoint::render {
 namespace {
@@ -34,10 +35,10 @@ TEST(PitchPlacement, MovesByWholeOctavesTowardsMiddleC) {
 
 TEST(PitchPlacement, RefusesAPassageThatFitsNoOctave) {
   using ::testing::StartsWith;
-  EXPECT_THAT(testing::failureText([] { octaveShiftFor(0, 128); }),
+  EXPECT_THAT(testing::failureText<RenderFailure>([] { octaveShiftFor(0, 128); }),
               StartsWith("the passage spans 128 semitones (0 to 128), too wide to fit MIDI notes 0 to 127"));
   // 125 semitones would fit 0..127, but not at any whole octave from here.
-  EXPECT_THAT(testing::failureText([] { octaveShiftFor(5, 130); }), StartsWith("the passage spans 125 semitones"));
+  EXPECT_THAT(testing::failureText<RenderFailure>([] { octaveShiftFor(5, 130); }), StartsWith("the passage spans 125 semitones"));
 }
 
 TEST(PitchPlacement, MovesTheWholePassageAndKeepsTheRecordsTranspositions) {

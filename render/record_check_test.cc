@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <set>
 
-#include "tests/oracle/straightforward.h"
-#include "render/testing/failure_text.h"
+#include "render/render_failure.h"
+#include "support/straightforward.h"
+#include "support/failure_text.h"
 
 namespace counterpoint::render {
 namespace {
@@ -17,7 +18,7 @@ using ::testing::StartsWith;
 const MelodyList example = {{0, 2, 4}, {4, 7, 7}, {7, 11, 12}};
 
 bool accepted(const MelodyList& melodies, const ListedRecord& record, std::optional<int32_t> minLength) {
-  return testing::failureText([&] { checkRecord(melodies, record, minLength); }) == "(no failure)";
+  return testing::failureText<RenderFailure>([&] { checkRecord(melodies, record, minLength); }) == "(no failure)";
 }
 
 template <typename Record>
@@ -90,7 +91,7 @@ TEST(RecordCheck, WithoutMinimumLengthAcceptsWhatTheListingAtOneHolds) {
   for (const ThreePartCounterpoint& r : oracle::assembleThreePart(twoPart))
     EXPECT_TRUE(accepted(example, r, std::nullopt));
   // Listed at minimum length 0, but no note to render.
-  EXPECT_THAT(testing::failureText([] { checkRecord(example, TwoPartCounterpoint{0, 1, 0, 0, 2, 0}, 0); }),
+  EXPECT_THAT(testing::failureText<RenderFailure>([] { checkRecord(example, TwoPartCounterpoint{0, 1, 0, 0, 2, 0}, 0); }),
               StartsWith("--record: startInterval 2: forbidden at the first note"));
 }
 
@@ -126,7 +127,7 @@ TEST(RecordCheck, NamesTheFieldAtFault) {
        "--record: secondInterval 5: the first and second voices sound together for 3 notes, below --min-length 4"},
   };
   for (const auto& c : cases)
-    EXPECT_THAT(testing::failureText([&] { checkRecord(example, c.record, c.minLength); }), StartsWith(c.message));
+    EXPECT_THAT(testing::failureText<RenderFailure>([&] { checkRecord(example, c.record, c.minLength); }), StartsWith(c.message));
 }
 
 TEST(RecordCheck, GivesTheVoicesAndTheirPairs) {

@@ -3,7 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "render/testing/failure_text.h"
+#include "render/render_failure.h"
+#include "support/failure_text.h"
 
 namespace counterpoint::render {
 namespace {
@@ -40,7 +41,7 @@ TEST(RecordText, RefusesWithTheOptionAndTheFieldAtFault) {
       {"(0,2147483648,0,2,8,5)", "--record: secondMelody 2147483648 is out of the 32-bit range"},
   };
   for (const auto& c : cases)
-    EXPECT_THAT(testing::failureText([&] { parseListedRecord(c.text); }), ::testing::StartsWith(c.message))
+    EXPECT_THAT(testing::failureText<RenderFailure>([&] { parseListedRecord(c.text); }), ::testing::StartsWith(c.message))
         << c.text;
 }
 

@@ -33,14 +33,14 @@ MelodyList melodiesOf(const CommandLine& commandLine) {
   const std::string where = commandLine.melodies ? "--melodies" : "--melodies-file " + *commandLine.melodiesFile;
   const std::string line = commandLine.melodies ? *commandLine.melodies : fileText(*commandLine.melodiesFile);
   std::optional<MelodyList> melodies = parseMelodyList(line);
-  if (!melodies) throw RenderFailure{where + ": Prelude.read: no parse"};
+  if (!melodies) throw RenderFailure{where + ": " + std::string(noParseText)};
   return std::move(*melodies);
 }
 
 std::optional<int32_t> minLengthOf(const CommandLine& commandLine) {
   if (!commandLine.minLength) return std::nullopt;
   const std::optional<int32_t> minLength = parseMinLength(*commandLine.minLength);
-  if (!minLength) throw RenderFailure{"--min-length: Prelude.read: no parse"};
+  if (!minLength) throw RenderFailure{"--min-length: " + std::string(noParseText)};
   return minLength;
 }
 

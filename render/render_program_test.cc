@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <set>
 
-#include "render/testing/midi_reader.h"
-#include "render/testing/run_command.h"
-#include "render/testing/xml_tools.h"
+#include "support/midi_reader.h"
+#include "support/process.h"
+#include "support/xml_tools.h"
 
 namespace counterpoint::render {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "run_program.h"
+#include "counterpoint_program.h"
 
 namespace counterpoint::testing {
 namespace {
@@ -17,7 +17,7 @@ const std::string head =
     "2-Part Counterpoints:\n";
 
 TEST(Dialogue, CompleteRun) {
-  const ProgramRun run = runProgram("[[0,2,4],[4,7,7],[7,11,12]]\n3\n\n");
+  const ProgramRun run = runCounterpoint("[[0,2,4],[4,7,7],[7,11,12]]\n3\n\n");
   EXPECT_EQ(run.out, head +
                          "[(0,1,0,0,5,3),(0,1,0,0,9,3),(0,2,0,0,4,3),(0,2,0,0,8,3),(1,0,0,0,5,3),"
                          "(1,2,0,0,4,3),(1,2,0,0,8,3),(2,0,0,0,6,3),(2,1,0,0,6,3),(2,1,0,0,10,3)]\n"
@@ -50,7 +50,7 @@ class DialogueCases : public ::testing::TestWithParam<DialogueCase> {};
 
 TEST_P(DialogueCases, WritesExactly) {
   const DialogueCase& c = GetParam();
-  const ProgramRun run = runProgram(c.input, {.argv0 = "/usr/local/bin/counterpoint"});
+  const ProgramRun run = runCounterpoint(c.input, {.argv0 = "/usr/local/bin/counterpoint"});
   EXPECT_EQ(run.out, c.out);
   EXPECT_EQ(run.err, c.err);
   EXPECT_EQ(run.status, c.status);
@@ -92,19 +92,19 @@ TEST(Dialogue, NamesItselfByTheLastPathComponent) {
   for (const auto& [argv0, name] : {std::pair{"counterpoint", "counterpoint"},
                                     std::pair{"C:\\tools\\cp.exe", "cp.exe"},
                                     std::pair{"./a/b\\c/prog", "prog"}}) {
-    const ProgramRun run = runProgram("", {.argv0 = argv0});
+    const ProgramRun run = runCounterpoint("", {.argv0 = argv0});
     EXPECT_EQ(run.err, std::string(name) + ": <stdin>: hGetLine: end of file\n") << argv0;
     EXPECT_EQ(run.status, 1);
   }
 }
 
 TEST(Dialogue, UnwritableOutputIsAFailure) {
-  const ProgramRun full = runProgram("[[0,2,4],[4,7,7]]\n3\nk", {.stdoutPath = "/dev/full"});
+  const ProgramRun full = runCounterpoint("[[0,2,4],[4,7,7]]\n3\nk", {.stdoutPath = "/dev/full"});
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err.find("counterpoint: cannot write standard output: "), 0u) << full.err;
   EXPECT_EQ(std::count(full.err.begin(), full.err.end(), '\n'), 1);
 
-  const ProgramRun closed = runProgram("[]\n3\nk", {.closeStdout = true});
+  const ProgramRun closed = runCounterpoint("[]\n3\nk", {.closeStdout = true});
   EXPECT_EQ(closed.status, 1);
   EXPECT_EQ(closed.err.find("counterpoint: cannot write standard output: "), 0u) << closed.err;
 }

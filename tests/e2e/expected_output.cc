@@ -5,7 +5,7 @@
 #include "notation/listing.h"
 #include "notation/quote.h"
 #include "notation/reader.h"
-#include "straightforward.h"
+#include "support/straightforward.h"
 
 namespace counterpoint::testing {
 

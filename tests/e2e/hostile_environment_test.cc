@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "run_program.h"
+#include "counterpoint_program.h"
 
 namespace counterpoint::testing {
 namespace {
@@ -29,28 +29,28 @@ TEST(HostileEnvironment, UnwritableOutputIsReportedInOneLine) {
   const std::string manyResults = "[[],[],[],[],[],[],[],[],[],[]]\n0\nk";  // a listing of many blocks
   for (const std::string& input : {std::string("[[0,2,4],[4,7,7]]\n3\nk"), std::string("[[1,2],]\n3\nk"),
                                     std::string(), std::string("[]\n3\n"), manyResults}) {
-    const ProgramRun full = runProgram(input, {.stdoutPath = "/dev/full"});
+    const ProgramRun full = runCounterpoint(input, {.stdoutPath = "/dev/full"});
     EXPECT_EQ(full.status, 1) << input;
     EXPECT_TRUE(oneLineBeginning(full.err, cannotWrite + "No space left on device")) << input;
 
-    const ProgramRun closed = runProgram(input, {.closeStdout = true});
+    const ProgramRun closed = runCounterpoint(input, {.closeStdout = true});
     EXPECT_EQ(closed.status, 1) << input;
     EXPECT_TRUE(oneLineBeginning(closed.err, cannotWrite + "Bad file descriptor")) << input;
   }
 }
 
 TEST(HostileEnvironment, InputThatIsNotThere) {
-  const ProgramRun empty = runProgram("", {.stdinPath = "/dev/null"});
+  const ProgramRun empty = runCounterpoint("", {.stdinPath = "/dev/null"});
   EXPECT_EQ(empty.out, "Enter Melodies:\n");
   EXPECT_EQ(empty.err, "counterpoint: <stdin>: hGetLine: end of file\n");
   EXPECT_EQ(empty.status, 1);
 
-  const ProgramRun closed = runProgram("", {.closeStdin = true});
+  const ProgramRun closed = runCounterpoint("", {.closeStdin = true});
   EXPECT_EQ(closed.out, "Enter Melodies:\n");
   EXPECT_TRUE(oneLineBeginning(closed.err, "counterpoint: <stdin>: cannot read: Bad file descriptor"));
   EXPECT_EQ(closed.status, 1);
 
-  const ProgramRun directory = runProgram("", {.stdinPath = "/"});
+  const ProgramRun directory = runCounterpoint("", {.stdinPath = "/"});
   EXPECT_EQ(directory.out, "Enter Melodies:\n");
   EXPECT_TRUE(oneLineBeginning(directory.err, "counterpoint: <stdin>: cannot read: Is a directory"));
   EXPECT_EQ(directory.status, 1);
@@ -62,7 +62,7 @@ TEST(HostileEnvironment, ProgramNames) {
                                     std::pair{"a\\b/c\\d", "d"},
                                     std::pair{"bin/", ""},
                                     std::pair{"", ""}}) {
-    const ProgramRun run = runProgram("[]\n", {.argv0 = argv0});
+    const ProgramRun run = runCounterpoint("[]\n", {.argv0 = argv0});
     EXPECT_EQ(run.err, std::string(name) + ": <stdin>: hGetLine: end of file\n") << argv0;
     EXPECT_EQ(run.status, 1);
   }
@@ -73,7 +73,7 @@ TEST(HostileEnvironment, ProgramNames) {
 // range, where it wraps below zero: no start either way.
 TEST(HostileEnvironment, LengthsAtTheEndsOfTheRange) {
   for (const std::string length : {"2147483647", "-2147483648", "2147483648", "-2147483649", "0x7fffffff"}) {
-    const ProgramRun run = runProgram("[[0,2,4],[4,7,7],[7,11,12],[]]\n" + length + "\nk");
+    const ProgramRun run = runCounterpoint("[[0,2,4],[4,7,7],[7,11,12],[]]\n" + length + "\nk");
     EXPECT_EQ(run.out, "Enter Melodies:\nEntered \"[[0,2,4],[4,7,7],[7,11,12],[]]\"\nMin Length:\nEntered \"" + length +
                            "\"\n2-Part Counterpoints:\n[]\n3-Part Counterpoints:\n[]\nPress Any Key\nByebye\n");
     EXPECT_EQ(run.status, 0) << length;
@@ -86,7 +86,7 @@ TEST(HostileEnvironment, OutOfMemory) {
 #ifdef COUNTERPOINT_SANITIZED
   GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
 #endif
-  const ProgramRun run = runProgram("", {.stdinPath = "/dev/zero", .memoryLimit = size_t{256} << 20});
+  const ProgramRun run = runCounterpoint("", {.stdinPath = "/dev/zero", .memoryLimit = size_t{256} << 20});
   EXPECT_EQ(run.out, "Enter Melodies:\n");
   EXPECT_EQ(run.err, "counterpoint: out of memory\n");
   EXPECT_EQ(run.status, 1);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "expected_output.h"
-#include "run_program.h"
+#include "counterpoint_program.h"
 
 namespace counterpoint::testing {
 namespace {
@@ -37,7 +37,7 @@ void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 // Runs the dialogue on the two lines and a key, checks its whole output,
 // and returns the run for its time and memory.
 ProgramRun runAndCheck(const HostileCase& c) {
-  const ProgramRun run = runProgram(c.melodyLine + "\n" + c.lengthLine + "\nk");
+  const ProgramRun run = runCounterpoint(c.melodyLine + "\n" + c.lengthLine + "\nk");
   if (c.reads) {
     EXPECT_TRUE(sameText(run.out, outputUpToKey(c.melodyLine, c.lengthLine) + "Byebye\n"));
     EXPECT_EQ(run.err, "");
@@ -113,7 +113,7 @@ TEST(StrayBytes, AreEchoedAndReadAsTheNotationSays) {
            Case{"[[1]]\n\x0e" "H\n", "[[1]]", "\\SO\\&H", "", noParse},
            Case{"[[1]]\r\n1", "[[1]]", "1", empty, "counterpoint: <stdin>: hGetChar: end of file\n"},
        }) {
-    const ProgramRun run = runProgram(c.input);
+    const ProgramRun run = runCounterpoint(c.input);
     EXPECT_EQ(run.out, "Enter Melodies:\nEntered \"" + c.melodyEcho + "\"\nMin Length:\nEntered \"" + c.lengthEcho +
                            "\"\n2-Part Counterpoints:\n" + c.rest);
     EXPECT_EQ(run.err, c.err);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "expected_output.h"
-#include "run_program.h"
+#include "counterpoint_program.h"
 
 namespace counterpoint::testing {
 namespace {
@@ -16,8 +16,8 @@ namespace {
 TEST(OutputMemory, ListingDoesNotGrowTheProgram) {
   // n empty melodies at length 0: n(n-1)13 two-part results and
   // n(n-1)(n-2)91 three-part ones.
-  const ProgramRun small = runProgram(emptyMelodies(12) + "\n0\nk");
-  const ProgramRun large = runProgram(emptyMelodies(26) + "\n0\nk");
+  const ProgramRun small = runCounterpoint(emptyMelodies(12) + "\n0\nk");
+  const ProgramRun large = runCounterpoint(emptyMelodies(26) + "\n0\nk");
   ASSERT_EQ(small.status, 0);
   ASSERT_EQ(large.status, 0);
   EXPECT_GT(large.out.size(), 10 * small.out.size());

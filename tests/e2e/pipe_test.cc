@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "expected_output.h"
-#include "process.h"
+#include "counterpoint_program.h"
 
 namespace counterpoint::testing {
 namespace {
@@ -30,7 +30,7 @@ struct Ending {
 // on one pipe, so the order in which their lines arrive shows.
 Ending runOnPipes(const std::string& input) {
   Pipe in, out;
-  const pid_t pid = startProgram({.in = in.read, .out = out.write, .err = out.write});
+  const pid_t pid = startCounterpoint({.in = in.read, .out = out.write, .err = out.write});
   in.closeRead();
   out.closeWrite();
   ::signal(SIGPIPE, SIG_IGN);  // input the program leaves unread is no fault of this test
@@ -93,7 +93,7 @@ struct EarlyEnd {
 EarlyEnd readFirstHundredBytes(const TemporaryFile& input, bool ignoreSigpipe) {
   Pipe out, err;
   const int in = ::open(input.path.c_str(), O_RDONLY | O_CLOEXEC);
-  const pid_t pid = startProgram({.in = in, .out = out.write, .err = err.write, .ignoreSigpipe = ignoreSigpipe});
+  const pid_t pid = startCounterpoint({.in = in, .out = out.write, .err = err.write, .ignoreSigpipe = ignoreSigpipe});
   ::close(in);
   out.closeWrite();
   err.closeWrite();
@@ -126,7 +126,7 @@ TEST(Pipes, ReaderGoingAwayEndsTheRun) {
 TEST(Pipes, NonBlockingInputIsWaitedFor) {
   Pipe in, out;
   ::fcntl(in.read, F_SETFL, ::fcntl(in.read, F_GETFL) | O_NONBLOCK);
-  const pid_t pid = startProgram({.in = in.read, .out = out.write});
+  const pid_t pid = startCounterpoint({.in = in.read, .out = out.write});
   in.closeRead();
   out.closeWrite();
   std::this_thread::sleep_for(200ms);  // the program finds no input yet
@@ -140,7 +140,7 @@ TEST(Pipes, NonBlockingInputIsWaitedFor) {
 TEST(Pipes, NonBlockingOutputIsWaitedFor) {
   Pipe in, out;
   ::fcntl(out.write, F_SETFL, ::fcntl(out.write, F_GETFL) | O_NONBLOCK);
-  const pid_t pid = startProgram({.in = in.read, .out = out.write});
+  const pid_t pid = startCounterpoint({.in = in.read, .out = out.write});
   in.closeRead();
   out.closeWrite();
   writeAll(in.write, manyMelodies + "\n0\nk");

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "process.h"
+#include "counterpoint_program.h"
 
 namespace counterpoint::testing {
 namespace {
@@ -44,7 +44,7 @@ TEST(Streaming, FirstRecordArrivesWhileTheSearchRuns) {
   const TemporaryFile input(slowSearchInput());
   const int in = ::open(input.path.c_str(), O_RDONLY);
   Pipe out;
-  const pid_t pid = startProgram({.in = in, .out = out.write});
+  const pid_t pid = startCounterpoint({.in = in, .out = out.write});
   ::close(in);
   out.closeWrite();
   const std::string seen = readUntil(out.read, "2-Part Counterpoints:\n[(", 60s);

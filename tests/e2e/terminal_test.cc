@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "process.h"
+#include "counterpoint_program.h"
 
 namespace counterpoint::testing {
 namespace {
@@ -40,7 +40,7 @@ class Terminal {
     mode.c_iflag |= ICRNL;
     mode.c_oflag |= OPOST | ONLCR;
     ::tcsetattr(side, TCSANOW, &mode);
-    pid_ = startProgram({.in = side, .out = side, .err = side, .ownTerminal = true});
+    pid_ = startCounterpoint({.in = side, .out = side, .err = side, .ownTerminal = true});
     ::close(side);
   }
 

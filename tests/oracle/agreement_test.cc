@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <random>
 
-#include "as_written.h"
-#include "dialogue/three_part_assembly.h"
+#include "support/as_written.h"
+#include "assembly/three_part_assembly.h"
 #include "search/counterpoint_search.h"
-#include "straightforward.h"
+#include "support/straightforward.h"
 
 namespace counterpoint {
 namespace {

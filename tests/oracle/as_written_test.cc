@@ -1,4 +1,4 @@
-#include "as_written.h"
+#include "support/as_written.h"
 
 #include <gtest/gtest.h>
 

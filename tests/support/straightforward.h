@@ -2,6 +2,9 @@
 // with no shortcut: every alignment built as a step sequence from melodic
 // steps and interval course and counted by the step check, every key looked
 // up by a scan. Slow, and the yardstick the program is checked against.
+// It forms the melodic steps, the motion of two steps and the range of
+// start intervals (1 to 13) on its own, deliberately apart from the
+// program's named versions in core/, so that a fault there cannot hide here.
 #pragma once
 
 #include <cstdint>

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "render/testing/run_command.h"
+#include "support/process.h"
 
-namespace counterpoint::render::testing {
+namespace counterpoint::testing {
 
 // xmllint's verdict on a file: status 0 when well-formed (and valid against
 // the schema, when one is given).
@@ -21,4 +21,4 @@ inline std::string xpath(const std::string& path, const std::string& expression)
   return runCommand({"xmllint", "--nonet", "--xpath", expression, path}).out;
 }
 
-}  // namespace counterpoint::render::testing
+}  // namespace counterpoint::testing

@@ -1,4 +1,4 @@
-#include "dialogue/two_part_store.h"
+#include "assembly/two_part_store.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ void TwoPartStore::add(const TwoPartCounterpoint& record) {
     stagedMelody_ = record.firstMelody;
   }
   const VoiceKey key = voiceKey(record.secondMelody, record.secondStart);
-  const auto bit = static_cast<IntervalMask>(1u << (record.startInterval - 1));
+  const IntervalMask bit = intervalBit(record.startInterval);
   if (!stagedKeys_.empty() && stagedKeys_.back() == key && stagedStarts_.back() == record.firstStart) {
     stagedMasks_.back() |= bit;
     return;

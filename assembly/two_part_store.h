@@ -23,8 +23,14 @@ inline VoiceKey voiceKey(int32_t melody, int32_t start) {
 inline int32_t melodyOf(VoiceKey key) { return static_cast<int32_t>(key >> 32); }
 inline int32_t startOf(VoiceKey key) { return static_cast<int32_t>(key & 0xffffffffu); }
 
-// Start intervals 1 to 13 as bits 0 to 12.
+// Start intervals from lowestStartInterval up as bits from 0 up.
 using IntervalMask = uint16_t;
+static_assert(highestStartInterval - lowestStartInterval < 16, "every start interval has its bit");
+
+inline IntervalMask intervalBit(IntervalCode startInterval) {
+  return static_cast<IntervalMask>(1u << (startInterval - lowestStartInterval));
+}
+inline IntervalCode intervalOfBit(int bit) { return bit + lowestStartInterval; }
 
 // The results that share one first voice: keys[k] with the start intervals
 // masks[k].
@@ -37,7 +43,8 @@ class TwoPartStore {
  public:
   // Records must come in search order: ascending (firstMelody,
   // secondMelody, firstStart, secondStart, startInterval), melody numbers
-  // and starts non-negative, start intervals 1 to 13.
+  // and starts non-negative, start intervals lowestStartInterval to
+  // highestStartInterval.
   void add(const TwoPartCounterpoint& record);
 
   // After the last record, before any group is read.

@@ -1,10 +1,10 @@
-#include "search/melodic_steps.h"
+#include "support/melodic_steps.h"
 
 #include <algorithm>
 
 #include "core/wrapping.h"
 
-namespace counterpoint {
+namespace counterpoint::oracle {
 
 std::vector<MelodicStep> melodicSteps(const Melody& melody) {
   std::vector<MelodicStep> steps{0};
@@ -26,4 +26,4 @@ std::vector<IntervalCode> intervalCourse(const Melody& first, const Melody& seco
   return course;
 }
 
-}  // namespace counterpoint
+}  // namespace counterpoint::oracle

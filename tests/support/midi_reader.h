@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace counterpoint::render::testing {
+namespace counterpoint::testing {
 
 struct MidiEvent {
   uint32_t tick;       // absolute time in ticks from the start of the track
@@ -25,4 +25,4 @@ struct MidiFile {
 // chunk that overruns, a track without its end, bytes left over.
 MidiFile readMidiFile(const std::string& bytes);
 
-}  // namespace counterpoint::render::testing
+}  // namespace counterpoint::testing

@@ -1,12 +1,13 @@
-// The melodic steps of a melody and the interval course of a voice pair:
-// the note-to-note moves on which the judgement of an alignment rests.
+// For the straightforward versions: the melodic steps of a melody and the
+// interval course of a voice pair, the note-to-note moves on which the
+// judgement of an alignment rests.
 #pragma once
 
 #include <vector>
 
 #include "core/types.h"
 
-namespace counterpoint {
+namespace counterpoint::oracle {
 
 using MelodicStep = int32_t;
 
@@ -19,4 +20,4 @@ std::vector<MelodicStep> melodicSteps(const Melody& melody);
 std::vector<IntervalCode> intervalCourse(const Melody& first, const Melody& second,
                                          IntervalCode startInterval);
 
-}  // namespace counterpoint
+}  // namespace counterpoint::oracle

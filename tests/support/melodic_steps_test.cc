@@ -1,8 +1,8 @@
-#include "search/melodic_steps.h"
+#include "support/melodic_steps.h"
 
 #include <gtest/gtest.h>
 
-namespace counterpoint {
+namespace counterpoint::oracle {
 namespace {
 
 using Codes = std::vector<int32_t>;
@@ -24,4 +24,4 @@ TEST(IntervalCourse, RunningSumFromTheStartInterval) {
 }
 
 }  // namespace
-}  // namespace counterpoint
+}  // namespace counterpoint::oracle

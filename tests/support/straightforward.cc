@@ -1,10 +1,10 @@
-#include "straightforward.h"
+#include "support/straightforward.h"
 
 #include <algorithm>
 
 #include "core/wrapping.h"
 #include "rules/step_check.h"
-#include "search/melodic_steps.h"
+#include "support/melodic_steps.h"
 
 namespace counterpoint::oracle {
 

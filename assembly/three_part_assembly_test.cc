@@ -1,4 +1,4 @@
-#include "dialogue/three_part_assembly.h"
+#include "assembly/three_part_assembly.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "render/testing/midi_reader.h"
+#include "support/midi_reader.h"
 
 #include <stdexcept>
 
-namespace counterpoint::render::testing {
+namespace counterpoint::testing {
 
 namespace {
 
@@ -97,4 +97,4 @@ MidiFile readMidiFile(const std::string& bytes) {
   return file;
 }
 
-}  // namespace counterpoint::render::testing
+}  // namespace counterpoint::testing

@@ -1,7 +1,8 @@
 // The search and the assembly as their algorithms read, with only the
 // shortcuts the algorithms themselves allow: every alignment measured on
-// its own, step by step, until its first forbidden step; every key of test
-// 3 looked up in a hash set of all pair keys, for every pair of records.
+// its own, step by step, until its first forbidden step; for every pair of
+// records, the key of their upper voices (is that pair listed?) looked up in
+// a hash set of all pair keys.
 // The benchmark's yardstick: the program must give the same lines, faster.
 #pragma once
 
@@ -27,7 +28,7 @@ void findTwoPartCounterpointsAsWritten(const MelodyList& melodies, int32_t minLe
       const int64_t lastSecond = wrapSub(static_cast<int32_t>(melodies[s].size()), minLength);
       for (int64_t i = 0; i <= lastFirst; ++i)
         for (int64_t j = 0; j <= lastSecond; ++j)
-          for (IntervalCode c = 1; c <= 13; ++c) {
+          for (IntervalCode c = lowestStartInterval; c <= highestStartInterval; ++c) {
             const int32_t length = alignmentLength(melodies[f], melodies[s], i, j, c);
             if (length < minLength || (f == s && i == j)) continue;
             emit(TwoPartCounterpoint{f, s, static_cast<int32_t>(i), static_cast<int32_t>(j), c, length});

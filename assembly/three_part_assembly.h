@@ -3,10 +3,11 @@
 // the two results, are themselves a listed pair.
 //
 // For an outer start pair (f, s, fs, ss) the inner candidates are the group
-// of the first voice (f, fs) and the pairs that test 3 asks for are the
-// group of (s, ss): one merge of the two groups, sorted alike, finds every
-// inner start pair whose upper voices are listed, and the masks of start
-// intervals answer the test for all outer and inner intervals at once.
+// of the first voice (f, fs), and the listed pairs the upper voices must
+// match are the group of (s, ss): one merge of the two groups, sorted alike,
+// finds every inner start pair whose upper voices are listed, and the masks
+// of start intervals answer whether the upper pair is listed at the
+// interval that follows for all outer and inner intervals at once.
 #pragma once
 
 #include <algorithm>
@@ -17,8 +18,8 @@
 #include <vector>
 
 #include "core/types.h"
-#include "dialogue/group_matching.h"
-#include "dialogue/two_part_store.h"
+#include "assembly/group_matching.h"
+#include "assembly/two_part_store.h"
 
 namespace counterpoint {
 
@@ -50,14 +51,17 @@ void assembleThreePart(const TwoPartStore& store, Emit&& emit, GroupLookup looku
         mergeGroups(inner, upper, matches);
       }
       // The upper pair's interval is y - x + 1, so inner interval y goes
-      // with outer interval x when bit y - x of the upper mask is set.
+      // with outer interval x when bit y - x of the upper mask is set (bit
+      // b standing for interval b + 1).
+      static_assert(lowestStartInterval == 1);
       for (uint32_t outerBits = inner.masks[outer]; outerBits != 0; outerBits &= outerBits - 1) {
         const int shift = std::countr_zero(outerBits);
         for (const GroupMatch& match : matches)
           for (uint32_t innerBits = match.inner & (uint32_t{match.upperPair} << shift); innerBits != 0;
                innerBits &= innerBits - 1)
             emit(ThreePartCounterpoint{first, second, melodyOf(match.third), firstStart, secondStart,
-                                       startOf(match.third), shift + 1, std::countr_zero(innerBits) + 1});
+                                       startOf(match.third), intervalOfBit(shift),
+                                       intervalOfBit(std::countr_zero(innerBits))});
       }
     });
   }

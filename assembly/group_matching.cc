@@ -1,4 +1,4 @@
-#include "dialogue/group_matching.h"
+#include "assembly/group_matching.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dialogue/two_part_store.h"
+#include "assembly/two_part_store.h"
 
 namespace counterpoint {
 

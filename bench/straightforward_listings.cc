@@ -1,0 +1,28 @@
+// The listings of the benchmark's straightforward build: the program's own
+// dialogue, with every alignment measured on its own and every key of the
+// assembly looked up in a hash set (the test-support library's versions as
+// their algorithms read). The benchmark times the program against it.
+#include <vector>
+
+#include "dialogue/listing_line.h"
+#include "dialogue/listings.h"
+#include "support/as_written.h"
+
+namespace counterpoint {
+
+void writeListings(const MelodyList& melodies, int32_t minLength, ConsoleOutput& out) {
+  std::vector<TwoPartCounterpoint> twoPart;
+  ListingLine twoPartLine(out);
+  oracle::findTwoPartCounterpointsAsWritten(melodies, minLength, [&](const TwoPartCounterpoint& record) {
+    twoPartLine.add(record);
+    twoPart.push_back(record);
+  });
+  twoPartLine.end();
+
+  writeLine(out, threePartHeading);
+  ListingLine threePartLine(out);
+  oracle::assembleThreePartWithKeySet(twoPart, [&](const ThreePartCounterpoint& record) { threePartLine.add(record); });
+  threePartLine.end();
+}
+
+}  // namespace counterpoint
