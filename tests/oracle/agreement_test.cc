@@ -200,6 +200,10 @@ TEST(Agreement, LongPassagesMatchTheStepByStepSearch) {
     oracle::assembleThreePartWithKeySet(expected, [&](const ThreePartCounterpoint& r) { assembled.push_back(r); });
     EXPECT_EQ(fastAssembly(expected, GroupLookup::byTable), assembled) << c.notes << " notes";
     EXPECT_EQ(fastAssembly(expected, GroupLookup::byMerge), assembled) << c.notes << " notes";
+    std::vector<ThreePartCounterpoint> byFirstVoice;
+    oracle::assembleThreePartByFirstVoice(expected,
+                                          [&](const ThreePartCounterpoint& r) { byFirstVoice.push_back(r); });
+    EXPECT_EQ(byFirstVoice, assembled) << c.notes << " notes";
   }
 }
 
