@@ -128,7 +128,7 @@ bool StartFilter::markByColumns(const VoicePair& voices, int32_t minLength, int6
   const int64_t firstRow = grid.firstRow(), rows = grid.endRow() - firstRow, columns = lastSecondStart + 1;
   const int64_t span = minLength - 1;
   const int64_t noteRows = rows + span - 1, noteColumns = columns + span - 1;
-  if (noteRows * noteColumns > (int64_t{1} << 20)) return false;  // too large a table: by diagonals
+  if (noteRows * noteColumns > (int64_t{1} << 18)) return false;  // too large a table: by diagonals
   const auto firstRange = pitchRange(voices.first.pitches.data() + firstRow, rows);
   const auto secondRange = pitchRange(voices.second.pitches.data(), columns);
   if (!firstRange || !secondRange) return false;

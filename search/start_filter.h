@@ -40,7 +40,7 @@ class StartFilter {
   // markSurvivors for short windows over the whole band at once; false,
   // having marked nothing, when the band does not suit.
   bool markByColumns(const VoicePair& voices, int32_t minLength, int64_t lastSecondStart, bool skipEqualStarts,
-                  StartGrid& grid);
+                     StartGrid& grid);
 
   std::vector<int32_t> startOffsets_;  // of the starts of one diagonal
   std::vector<uint64_t> prefix_, suffix_;
