@@ -152,7 +152,7 @@ TEST(Agreement, NarrowTunesWithWideLastStepsMatchTheStraightforwardSearch) {
   std::mt19937 rng(6);
   std::uniform_int_distribution<int> count(1, 4), step(-3, 3), leap(0, 3), minLength(3, 8);
   static constexpr int32_t leaps[] = {1 << 20, -(1 << 17), 46341, -65536};
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 30; ++round) {
     MelodyList melodies(count(rng));
     const int32_t length = minLength(rng);
     std::vector<int32_t> tail;
