@@ -21,7 +21,7 @@ void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, std::vector<G
 bool GroupTable::affordable(const TwoPartStore& store, int32_t firstMelody) {
   const double cells =
       static_cast<double>(store.firstStartCount(firstMelody)) * store.secondMelodyCount() * store.startCount();
-  return cells * sizeof(IntervalMask) <= static_cast<double>(store.heldBytes()) / 2 + (1 << 20);
+  return store.hasCells() && cells * sizeof(IntervalMask) <= static_cast<double>(store.heldBytes()) / 2 + (1 << 20);
 }
 
 void GroupTable::fill(const TwoPartStore& store, int32_t firstMelody) {
@@ -32,26 +32,29 @@ void GroupTable::fill(const TwoPartStore& store, int32_t firstMelody) {
     IntervalMask* const row = cells_.data() + static_cast<size_t>(firstStart) * row_;
     const VoiceGroup group = store.group(firstMelody, firstStart);
     for (size_t k = 0; k < group.keys.size(); ++k)
-      row[static_cast<size_t>(melodyOf(group.keys[k])) * starts_ + static_cast<size_t>(startOf(group.keys[k]))] =
-          group.masks[k];
+      row[group.cells[k]] = group.masks[k];
   }
 }
 
 void GroupTable::release() { std::vector<IntervalMask>().swap(cells_); }
 
 void GroupTable::match(int32_t firstStart, const VoiceGroup& upper, std::vector<GroupMatch>& matches) const {
-  matches.resize(upper.keys.size() + 1);
   const IntervalMask* const row = cells_.data() + static_cast<size_t>(firstStart) * row_;
+  // First every lookup, each independent of the others; then the entries
+  // the inner group has, without a branch to mispredict on the few it has.
+  inner_.resize(upper.cells.size());
+  for (size_t u = 0; u < upper.cells.size(); ++u) inner_[u] = row[upper.cells[u]];
+  found_.resize(upper.cells.size() + 1);
   size_t found = 0;
-  // A match is written for every entry and kept only when the inner group
-  // has its key.
-  for (size_t u = 0; u < upper.keys.size(); ++u) {
-    const VoiceKey key = upper.keys[u];
-    const IntervalMask inner = row[static_cast<size_t>(melodyOf(key)) * starts_ + static_cast<size_t>(startOf(key))];
-    matches[found] = {key, inner, upper.masks[u]};
-    found += inner != 0;
+  for (size_t u = 0; u < upper.cells.size(); ++u) {
+    found_[found] = static_cast<uint32_t>(u);
+    found += inner_[u] != 0;
   }
   matches.resize(found);
+  for (size_t k = 0; k < found; ++k) {
+    const uint32_t u = found_[k];
+    matches[k] = {upper.keys[u], inner_[u], upper.masks[u]};
+  }
 }
 
 }  // namespace counterpoint

@@ -27,8 +27,8 @@ void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, std::vector<G
 // independently of the others.
 class GroupTable {
  public:
-  // Whether the table for a first melody costs at most half of what the
-  // store holds, or a mebibyte.
+  // Whether the store has cells and the table for a first melody costs at
+  // most half of what the store holds, or a mebibyte.
   static bool affordable(const TwoPartStore& store, int32_t firstMelody);
 
   void fill(const TwoPartStore& store, int32_t firstMelody);
@@ -41,6 +41,8 @@ class GroupTable {
  private:
   size_t starts_ = 0, row_ = 0;
   std::vector<IntervalMask> cells_;
+  mutable std::vector<IntervalMask> inner_;  // match's scratch
+  mutable std::vector<uint32_t> found_;
 };
 
 }  // namespace counterpoint

@@ -24,7 +24,8 @@
 namespace counterpoint {
 
 // How the inner start pairs of an outer one are found: by the table when it
-// is affordable (the program's choice), or always one way (for tests).
+// is affordable (the program's choice), or always one way (for tests; the
+// table only when the store has cells).
 enum class GroupLookup { cheapest, byTable, byMerge };
 
 // Calls emit(ThreePartCounterpoint) for each outer record x and inner
@@ -37,7 +38,7 @@ void assembleThreePart(const TwoPartStore& store, Emit&& emit, GroupLookup looku
   for (int32_t first = 0; first < store.firstMelodyCount(); ++first) {
     if (store.firstStartCount(first) <= 0) continue;
     const bool tabled = lookup == GroupLookup::cheapest ? GroupTable::affordable(store, first)
-                                                        : lookup == GroupLookup::byTable;
+                                                        : lookup == GroupLookup::byTable && store.hasCells();
     if (tabled) table.fill(store, first);
     store.forEachInSearchOrder(first, [&](int32_t second, int32_t firstStart, size_t outer) {
       const VoiceGroup inner = store.group(first, firstStart);

@@ -22,6 +22,13 @@ void TwoPartStore::add(const TwoPartCounterpoint& record) {
 
 void TwoPartStore::finish() {
   groupStaged();
+  if (hasCells())
+    for (FirstMelody& melody : melodies_) {
+      melody.cells.resize(melody.keys.size());
+      for (size_t k = 0; k < melody.keys.size(); ++k)
+        melody.cells[k] = static_cast<uint32_t>(melodyOf(melody.keys[k])) * static_cast<uint32_t>(startCount_) +
+                          static_cast<uint32_t>(startOf(melody.keys[k]));
+    }
   stagedMelody_ = -1;
   std::vector<int32_t>().swap(stagedStarts_);
   std::vector<VoiceKey>().swap(stagedKeys_);
@@ -67,14 +74,17 @@ VoiceGroup TwoPartStore::group(int32_t firstMelody, int32_t firstStart) const {
   const uint32_t begin = melody.groupBegin[static_cast<size_t>(firstStart)];
   const uint32_t end = melody.groupBegin[static_cast<size_t>(firstStart) + 1];
   return {std::span<const VoiceKey>(melody.keys).subspan(begin, end - begin),
-          std::span<const IntervalMask>(melody.masks).subspan(begin, end - begin)};
+          std::span<const IntervalMask>(melody.masks).subspan(begin, end - begin),
+          melody.cells.empty() ? std::span<const uint32_t>()
+                               : std::span<const uint32_t>(melody.cells).subspan(begin, end - begin)};
 }
 
 size_t TwoPartStore::heldBytes() const {
   size_t bytes = 0;
   for (const FirstMelody& melody : melodies_)
     bytes += melody.groupBegin.capacity() * sizeof(uint32_t) + melody.nonEmptyStarts.capacity() * sizeof(int32_t) +
-             melody.keys.capacity() * sizeof(VoiceKey) + melody.masks.capacity() * sizeof(IntervalMask);
+             melody.keys.capacity() * sizeof(VoiceKey) + melody.masks.capacity() * sizeof(IntervalMask) +
+             melody.cells.capacity() * sizeof(uint32_t);
   return bytes;
 }
 

@@ -33,10 +33,12 @@ inline IntervalMask intervalBit(IntervalCode startInterval) {
 inline IntervalCode intervalOfBit(int bit) { return bit + lowestStartInterval; }
 
 // The results that share one first voice: keys[k] with the start intervals
-// masks[k].
+// masks[k]; cells[k] is keys[k] as one number, secondMelody * startCount()
+// + secondStart, when the store has cells.
 struct VoiceGroup {
   std::span<const VoiceKey> keys;
   std::span<const IntervalMask> masks;
+  std::span<const uint32_t> cells;
 };
 
 class TwoPartStore {
@@ -70,6 +72,12 @@ class TwoPartStore {
   int32_t secondMelodyCount() const { return secondMelodyCount_; }
   int32_t startCount() const { return startCount_; }
 
+  // Whether every key fits in one 32-bit cell number: the groups then have
+  // cells.
+  bool hasCells() const {
+    return static_cast<uint64_t>(secondMelodyCount_) * static_cast<uint64_t>(startCount_) <= UINT32_MAX;
+  }
+
   // The bytes held for the entries and their grouping.
   size_t heldBytes() const;
 
@@ -79,6 +87,7 @@ class TwoPartStore {
     std::vector<int32_t> nonEmptyStarts;
     std::vector<VoiceKey> keys;
     std::vector<IntervalMask> masks;
+    std::vector<uint32_t> cells;
     int32_t highestSecondMelody = 0;
   };
 

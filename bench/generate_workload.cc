@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   using namespace counterpoint::bench;
   if (argc < 2 || argc > 3) {
     std::fprintf(stderr, "usage: generate_workload NAME [SEED]\nworkloads:\n");
-    for (const Workload& w : workloads()) std::fprintf(stderr, "  %-11s %s\n", w.name.c_str(), w.what.c_str());
+    for (const Workload& w : workloads()) std::fprintf(stderr, "  %-15s %s\n", w.name.c_str(), w.what.c_str());
     return 2;
   }
   const uint32_t seed = argc == 3 ? static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 1;

@@ -1,13 +1,18 @@
-// Times the program against the straightforward build on every workload:
-// each run a whole process with its standard input from the workload and
-// its standard output to /dev/null; several runs, the median; peak memory
-// from the kernel's accounting of the finished process.
+// Times the program against the straightforward build on every workload,
+// both in one run: each run a whole process with its standard input from
+// the workload; CPU time (user and system, from the kernel's accounting of
+// the finished process) and wall time, the median of several runs; peak
+// memory; whether both wrote the same bytes; and the output floor, the time
+// the program's own listing code takes to write the same listings from
+// records already in memory.
 //
-//   run_benchmark [--runs N] [--seed S] [--baseline-limit SECONDS] [WORKLOAD...]
+//   run_benchmark [--runs N] [--seed S] [--baseline-limit SECONDS] [--quick] [WORKLOAD...]
 //
 // A straightforward run that takes longer than the limit (and than 25 times
-// the program's median) is stopped; its time then stands as a lower bound
-// ("> ..."), and the workload is not run again.
+// the program's median) is stopped; its times then stand as lower bounds
+// ("> ..."), and the workload is not run again. --quick runs every workload
+// a few times smaller, once, in seconds: a check of the ratios that prints
+// them and ends with status 0 whatever they are.
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +23,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,48 +35,57 @@ namespace {
 using namespace counterpoint::bench;
 using counterpoint::testing::ProgramRun;
 
-constexpr const char* usage = "usage: run_benchmark [--runs N] [--seed S] [--baseline-limit SECONDS] [WORKLOAD...]";
+constexpr const char* usage =
+    "usage: run_benchmark [--runs N] [--seed S] [--baseline-limit SECONDS] [--quick] [WORKLOAD...]";
 
 [[noreturn]] void fail(const std::string& text) {
   std::fprintf(stderr, "run_benchmark: %s\n", text.c_str());
   std::exit(2);
 }
 
-// Counts the records of the two listing lines (lines 6 and 8) as they pass.
-class RecordCounter {
+// Counts the records of the two listing lines (lines 6 and 8) and hashes
+// every byte as they pass.
+class OutputDigest {
  public:
   void feed(std::string_view data) {
     for (const char c : data) {
+      hash_ = (hash_ ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
       if (c == '\n') ++line_;
       else if (c == '(' && (line_ == 5 || line_ == 7)) ++records_[line_ == 5 ? 0 : 1];
     }
   }
   std::array<long, 2> records() const { return records_; }
+  uint64_t hash() const { return hash_; }
 
  private:
   int line_ = 0;
   std::array<long, 2> records_{};
+  uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 
 struct Run {
-  double seconds = 0;
+  double cpuSeconds = 0, wallSeconds = 0;
   long peakKilobytes = 0;
   bool stopped = false;  // killed at the time limit
-  std::array<long, 2> records{};  // counted only when asked for
+  bool failed = false;   // ended with a status other than 0
+  std::string err;
+  OutputDigest digest;  // filled only when asked for
 };
 
 // Runs binary with standard input from inputPath and standard output to
-// /dev/null, or through a pipe to count the records.
-Run runOnce(const char* binary, const std::string& inputPath, std::optional<double> limitSeconds, bool count) {
-  RecordCounter counter;
+// /dev/null, or through a pipe into the digest.
+Run runOnce(const char* binary, const std::string& inputPath, std::optional<double> limitSeconds, bool digest) {
+  Run result;
   counterpoint::testing::RunOptions options{.program = binary, .stdinPath = inputPath};
-  if (count) options.onStdout = [&](std::string_view data) { counter.feed(data); };
+  if (digest) options.onStdout = [&](std::string_view data) { result.digest.feed(data); };
   else options.stdoutPath = "/dev/null";
-  if (limitSeconds)
-    options.timeLimit = std::chrono::milliseconds(static_cast<long long>(*limitSeconds * 1000));
+  if (limitSeconds) options.timeLimit = std::chrono::milliseconds(static_cast<long long>(*limitSeconds * 1000));
   const ProgramRun run = counterpoint::testing::runProgram("", options);
-  if (!run.stopped && run.status != 0) fail(std::string(binary) + " ended with status " + std::to_string(run.status));
-  return Run{run.seconds, run.peakMemoryKiB, run.stopped, counter.records()};
+  result.cpuSeconds = run.cpuSeconds, result.wallSeconds = run.seconds;
+  result.peakKilobytes = run.peakMemoryKiB, result.stopped = run.stopped;
+  result.failed = !run.stopped && run.status != 0;
+  result.err = run.err;
+  return result;
 }
 
 double median(std::vector<double> values) {
@@ -102,15 +117,30 @@ std::string firstLineWith(const char* path, const std::string& prefix) {
 void describeMachine() {
   std::printf("machine:%s, %ld cores online,%s memory\n", firstLineWith("/proc/cpuinfo", "model name").c_str(),
               ::sysconf(_SC_NPROCESSORS_ONLN), firstLineWith("/proc/meminfo", "MemTotal").c_str());
-  std::printf("compiler: g++ %s, both programs built alike (same CMake build)\n\n", __VERSION__);
+  std::printf("compiler: g++ %s, all programs built alike (same CMake build)\n\n", __VERSION__);
+}
+
+// "1.234 s", or "> 1.234 s" for a lower bound.
+std::string seconds(double value, bool bound) {
+  char text[64];
+  std::snprintf(text, sizeof text, value < 10 ? "%s%.3f s" : "%s%.1f s", bound ? "> " : "", value);
+  return text;
+}
+
+std::string ratio(double numerator, double denominator, bool bound) {
+  char text[64];
+  if (denominator <= 0) return "-";
+  std::snprintf(text, sizeof text, "%s%.0fx", bound ? "> " : "", numerator / denominator);
+  return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 3;
+  int runs = 0;
   uint32_t seed = 1;
   double baselineLimit = 900;
+  bool quick = false;
   std::vector<std::string> chosen;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
@@ -119,9 +149,20 @@ int main(int argc, char** argv) {
       if (arg == "--runs") runs = std::max(1, std::atoi(value));
       if (arg == "--seed") seed = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
       if (arg == "--baseline-limit") baselineLimit = std::atof(value);
+    } else if (arg == "--quick") {
+      quick = true;
     } else if (arg == "--help") {
-      std::printf("%s\n\nWorkloads (all when none is named):\n", usage);
-      for (const Workload& workload : workloads()) std::printf("  %-12s %s\n", workload.name.c_str(), workload.what.c_str());
+      std::printf("%s\n\n", usage);
+      std::printf(
+          "Times the program and the straightforward build on each workload (CPU and wall time, the\n"
+          "median of --runs runs, 3 by default), with the output floor and peak memory, and checks\n"
+          "that both write the same output. A straightforward run longer than --baseline-limit\n"
+          "seconds (900 by default) and 25 times the program's median is stopped; its figures are\n"
+          "then lower bounds. --quick runs each workload a few times smaller, once, in seconds, and\n"
+          "ends with status 0 whatever the figures.\n\n"
+          "Workloads (all when none is named):\n");
+      for (const Workload& workload : workloads())
+        std::printf("  %-15s %s\n", workload.name.c_str(), workload.what.c_str());
       return 0;
     } else if (!arg.empty() && arg[0] != '-') {
       const std::vector<Workload> known = workloads();
@@ -132,57 +173,90 @@ int main(int argc, char** argv) {
       fail(usage);
     }
   }
+  if (runs == 0) runs = quick ? 1 : 3;
 
   describeMachine();
-  std::printf("%d runs each, median wall time of the whole process, standard output to /dev/null; seed %u\n\n",
-              runs, seed);
-  std::printf("| workload | 2-part records | 3-part records | program | straightforward | ratio | "
-              "program peak | straightforward peak |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("%s%d run%s each, median; CPU is user + system time of the whole process; standard output to "
+              "/dev/null; seed %u\n\n",
+              quick ? "quick sizes, " : "", runs, runs == 1 ? "" : "s", seed);
+  std::printf("| workload | 2-part records | 3-part records | program CPU | program wall | straightforward CPU | "
+              "straightforward wall | ratio CPU | ratio wall | output floor CPU | program / floor | "
+              "program peak | straightforward peak | same output |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
   std::vector<std::string> notes;
+  bool allSame = true;
   for (const Workload& workload : workloads()) {
     if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), workload.name) == chosen.end()) continue;
-    const std::string input = workloadInput(workload.name, seed);
+    const std::string input = workloadInput(workload.name, seed, quick ? WorkloadSize::quick : WorkloadSize::full);
     const std::string inputPath = writeInput(input);
+    const auto check = [&](const Run& run, const char* what) {
+      if (!run.failed) return true;
+      notes.push_back(workload.name + ": the " + what + " failed: " + run.err);
+      return false;
+    };
 
-    std::vector<double> programTimes;
+    std::vector<double> programCpu, programWall;
     long programPeak = 0;
-    for (int r = 0; r < runs; ++r) {
+    bool ok = true;
+    for (int r = 0; r < runs && ok; ++r) {
       const Run run = runOnce(COUNTERPOINT_PROGRAM, inputPath, std::nullopt, false);
-      programTimes.push_back(run.seconds);
+      ok = check(run, "program");
+      programCpu.push_back(run.cpuSeconds), programWall.push_back(run.wallSeconds);
       programPeak = std::max(programPeak, run.peakKilobytes);
     }
-    const double programMedian = median(programTimes);
-
-    std::vector<double> baselineTimes;
+    std::vector<double> floorCpu;
+    for (int r = 0; r < runs && ok; ++r) {
+      const Run run = runOnce(COUNTERPOINT_OUTPUT_FLOOR, inputPath, std::nullopt, false);
+      ok = check(run, "output floor");
+      double cpu = 0, wall = 0;
+      std::istringstream(run.err) >> cpu >> wall;
+      floorCpu.push_back(cpu);
+    }
+    // The straightforward build through a pipe, to compare its output with
+    // the program's; the program once more the same way.
+    std::vector<double> baselineCpu, baselineWall;
     long baselinePeak = 0;
     bool stopped = false;
-    const double limit = std::max(baselineLimit, 25 * programMedian);
-    for (int r = 0; r < runs && !stopped; ++r) {
-      const Run run = runOnce(COUNTERPOINT_BASELINE, inputPath, limit, false);
-      baselineTimes.push_back(run.seconds);
+    uint64_t baselineHash = 0;
+    const double limit = std::max(baselineLimit, 25 * median(programWall));
+    for (int r = 0; r < runs && ok && !stopped; ++r) {
+      const Run run = runOnce(COUNTERPOINT_BASELINE, inputPath, limit, true);
+      ok = check(run, "straightforward build");
+      baselineCpu.push_back(run.cpuSeconds), baselineWall.push_back(run.wallSeconds);
       baselinePeak = std::max(baselinePeak, run.peakKilobytes);
       stopped = run.stopped;
+      baselineHash = run.digest.hash();
     }
-    const double baselineMedian = stopped ? baselineTimes.back() : median(baselineTimes);
-
-    // One more run through a pipe counts the records; one on the same
-    // melodies with no start pair at all gives the memory of everything
+    const Run counted = runOnce(COUNTERPOINT_PROGRAM, inputPath, std::nullopt, true);
+    ok = ok && check(counted, "program");
+    // The same melodies with no start pair at all: the memory of everything
     // but the held results.
-    const std::array<long, 2> records = runOnce(COUNTERPOINT_PROGRAM, inputPath, std::nullopt, true).records;
     const std::string bare = writeInput(input.substr(0, input.find('\n')) + "\n2147483647\nx\n");
     const long barePeak = runOnce(COUNTERPOINT_PROGRAM, bare, std::nullopt, false).peakKilobytes;
     ::unlink(bare.c_str());
     ::unlink(inputPath.c_str());
+    if (!ok) {
+      std::printf("| %s | failed |\n", workload.name.c_str());
+      allSame = false;
+      continue;
+    }
 
-    const char* bound = stopped ? "> " : "";
-    std::printf("| %s | %ld | %ld | %.3f s | %s%.2f s | %s%.0fx | %.1f MB | %s%.1f MB |\n", workload.name.c_str(),
-                records[0], records[1], programMedian, bound, baselineMedian, bound, baselineMedian / programMedian,
-                programPeak / 1024.0, bound, baselinePeak / 1024.0);
+    const std::array<long, 2> records = counted.digest.records();
+    const double pCpu = median(programCpu), pWall = median(programWall), fCpu = median(floorCpu);
+    const double bCpu = stopped ? baselineCpu.back() : median(baselineCpu);
+    const double bWall = stopped ? baselineWall.back() : median(baselineWall);
+    const char* same = stopped ? "not compared" : counted.digest.hash() == baselineHash ? "yes" : "NO";
+    allSame = allSame && (stopped || counted.digest.hash() == baselineHash);
+    std::printf("| %s | %ld | %ld | %s | %s | %s | %s | %s | %s | %s | %s | %.1f MB | %s%.1f MB | %s |\n",
+                workload.name.c_str(), records[0], records[1], seconds(pCpu, false).c_str(),
+                seconds(pWall, false).c_str(), seconds(bCpu, stopped).c_str(), seconds(bWall, stopped).c_str(),
+                ratio(bCpu, pCpu, stopped).c_str(), ratio(bWall, pWall, stopped).c_str(),
+                seconds(fCpu, false).c_str(), ratio(pCpu, fCpu, false).c_str(), programPeak / 1024.0,
+                stopped ? "> " : "", baselinePeak / 1024.0, same);
     std::fflush(stdout);
     if (stopped)
       notes.push_back(workload.name + ": the straightforward build was stopped after " +
-                      std::to_string(static_cast<int>(limit)) + " s, once; its time and peak are lower bounds");
+                      std::to_string(static_cast<int>(limit)) + " s, once; its times and peak are lower bounds");
     if (records[0] > 0) {
       char line[256];
       std::snprintf(line, sizeof line,
@@ -195,5 +269,6 @@ int main(int argc, char** argv) {
   }
   std::printf("\n");
   for (const std::string& note : notes) std::printf("%s\n", note.c_str());
-  return 0;
+  if (quick) return 0;
+  return allSame ? 0 : 1;
 }

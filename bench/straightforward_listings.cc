@@ -1,7 +1,9 @@
 // The listings of the benchmark's straightforward build: the program's own
-// dialogue, with every alignment measured on its own and every key of the
-// assembly looked up in a hash set (the test-support library's versions as
-// their algorithms read). The benchmark times the program against it.
+// dialogue, with every alignment measured on its own, step by step, and an
+// assembly that pairs each record only with the records of its own first
+// voice and looks every key up in a hash set (the test-support library's
+// versions, as a careful engineer writes them first). The benchmark times
+// the program against it.
 #include <vector>
 
 #include "dialogue/listing_line.h"
@@ -21,7 +23,8 @@ void writeListings(const MelodyList& melodies, int32_t minLength, ConsoleOutput&
 
   writeLine(out, threePartHeading);
   ListingLine threePartLine(out);
-  oracle::assembleThreePartWithKeySet(twoPart, [&](const ThreePartCounterpoint& record) { threePartLine.add(record); });
+  oracle::assembleThreePartByFirstVoice(twoPart,
+                                        [&](const ThreePartCounterpoint& record) { threePartLine.add(record); });
   threePartLine.end();
 }
 

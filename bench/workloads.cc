@@ -63,21 +63,32 @@ std::vector<Workload> workloads() {
       {"dense", "100 tonal melodies of 64 notes, minimum length 12: many records in both listings"},
       {"long-runs", "a 1,500-note melody, its copies a major third and a major sixth higher and an "
                     "unrelated one, minimum length 400"},
+      {"long-runs-3000", "the same shape at 3,000 notes, minimum length 1,000: passages thousands of notes long"},
+      {"folk", "400 tonal melodies of 16 to 32 notes, minimum length 12: the shape of a folk-tune collection"},
       {"huge", "200 tonal melodies of 128 notes, minimum length 12: over 10,000,000 two-part records "
                "held for the assembly"},
   };
 }
 
-std::string workloadInput(const std::string& name, uint32_t seed) {
+std::string workloadInput(const std::string& name, uint32_t seed, WorkloadSize size) {
   std::mt19937 rng(seed);
-  if (name == "collection") return inputLines(tonalMelodies(rng, 60, 48), 10);
-  if (name == "search") return inputLines(tonalMelodies(rng, 200, 48), 16);
-  if (name == "dense") return inputLines(tonalMelodies(rng, 100, 64), 12);
-  if (name == "long-runs") {
-    const Melody melody = tonalMelody(rng, 1500);
-    return inputLines({melody, transposed(melody, 4), transposed(melody, 9), tonalMelody(rng, 1500)}, 400);
+  const bool quick = size == WorkloadSize::quick;
+  const auto longRuns = [&](int notes, int minLength) {
+    const Melody melody = tonalMelody(rng, notes);
+    return inputLines({melody, transposed(melody, 4), transposed(melody, 9), tonalMelody(rng, notes)}, minLength);
+  };
+  if (name == "collection") return inputLines(tonalMelodies(rng, quick ? 20 : 60, 48), 10);
+  if (name == "search") return inputLines(tonalMelodies(rng, quick ? 40 : 200, 48), 16);
+  if (name == "dense") return inputLines(tonalMelodies(rng, quick ? 20 : 100, 64), 12);
+  if (name == "long-runs") return quick ? longRuns(500, 130) : longRuns(1500, 400);
+  if (name == "long-runs-3000") return quick ? longRuns(750, 250) : longRuns(3000, 1000);
+  if (name == "folk") {
+    std::uniform_int_distribution<int> notes(16, 32);
+    MelodyList melodies;
+    for (int m = quick ? 60 : 400; m > 0; --m) melodies.push_back(tonalMelody(rng, notes(rng)));
+    return inputLines(melodies, 12);
   }
-  if (name == "huge") return inputLines(tonalMelodies(rng, 200, 128), 12);
+  if (name == "huge") return inputLines(tonalMelodies(rng, quick ? 20 : 200, 128), 12);
   return {};
 }
 

@@ -17,7 +17,11 @@ struct Workload {
 // The names in the order the benchmark runs them.
 std::vector<Workload> workloads();
 
+// Full size for the benchmark's table; quick, the same shapes a few times
+// smaller, for a check of the ratios that takes seconds.
+enum class WorkloadSize { full, quick };
+
 // The standard input of the named workload; empty for an unknown name.
-std::string workloadInput(const std::string& name, uint32_t seed);
+std::string workloadInput(const std::string& name, uint32_t seed, WorkloadSize size = WorkloadSize::full);
 
 }  // namespace counterpoint::bench

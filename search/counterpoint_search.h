@@ -3,20 +3,24 @@
 // each alignment that reaches the minimum length handed to the caller the
 // moment it is found.
 //
-// All thirteen start intervals of a start pair are measured in one pass,
-// and when the minimum length is two or more a sweep along each diagonal
-// first rules out the start pairs at which no start interval can reach it;
-// the results and their order are those of measuring every alignment one by
-// one.
+// When the minimum length is two or more, a sweep along each diagonal
+// (fixed difference of the two starts) first rules out the start pairs at
+// which no start interval can reach it; one walk along each diagonal then
+// measures the start pairs left, all start intervals at once, at a cost
+// that does not grow with the length of the passages found. The results
+// and their order are those of measuring every alignment one by one.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/types.h"
 #include "core/wrapping.h"
+#include "search/diagonal_walk.h"
+#include "search/interval_windows.h"
 #include "search/start_filter.h"
 #include "search/start_grid.h"
 #include "search/start_measure.h"
@@ -54,34 +58,67 @@ class PairSearch {
     const int64_t lastSecond = lastStartPosition(voices.second.pitches.size(), minLength);
     if (lastFirst < 0 || lastSecond < 0) return;
 
-    const auto measure = [&](int64_t firstStart, int64_t secondStart) {
-      const std::array<int32_t, 13> lengths = measureStartPair(voices, firstStart, secondStart);
-      for (IntervalCode c = 1; c <= highestStartInterval; ++c)
-        if (lengths[c - 1] >= minLength)
+    const auto emitLengths = [&](int64_t firstStart, int64_t secondStart, const StartLengths& lengths) {
+      for (IntervalCode c = lowestStartInterval; c <= highestStartInterval; ++c)
+        if (lengths[c - lowestStartInterval] >= minLength)
           emit(PairAlignment{static_cast<int32_t>(firstStart), static_cast<int32_t>(secondStart), c,
-                             lengths[c - 1]});
+                             lengths[c - lowestStartInterval]});
     };
 
-    if (minLength < 2) {  // every start pair has results: measure them all
+    if (minLength < 1) {  // starts run past the ends: measure every start pair on its own
       for (int64_t firstStart = 0; firstStart <= lastFirst; ++firstStart)
         for (int64_t secondStart = 0; secondStart <= lastSecond; ++secondStart)
-          if (!skipEqualStarts || firstStart != secondStart) measure(firstStart, secondStart);
+          if (!skipEqualStarts || firstStart != secondStart)
+            emitLengths(firstStart, secondStart, measureStartPair(voices, firstStart, secondStart));
       return;
     }
-    // Bands of first-voice starts keep the grid small; a band a few times as
-    // high as minLength keeps the sweep's overlap between bands small.
-    const int64_t bandRows = std::max<int64_t>(256, int64_t{4} * minLength);
+    // Bands of first-voice starts keep the grid and the lengths held for it
+    // small. At one note every start pair has results and a band holds about
+    // 65,536 of them; beyond, a band a few times as high as minLength keeps
+    // the overlap of the sweeps and walks between bands small.
+    const int64_t bandRows = minLength == 1 ? std::max<int64_t>(1, 65536 / (lastSecond + 1))
+                                            : std::max<int64_t>(256, int64_t{4} * minLength);
     for (int64_t band = 0; band <= lastFirst; band += bandRows) {
       grid_.reset(band, std::min(bandRows, lastFirst + 1 - band), lastSecond + 1);
-      filter_.markSurvivors(voices, minLength, lastSecond, skipEqualStarts, grid_);
+      if (minLength == 1) markAll(lastSecond, skipEqualStarts);
+      else filter_.markSurvivors(voices, minLength, lastSecond, skipEqualStarts, grid_);
+      measureMarked(voices);
+      size_t slot = 0;
       for (int64_t firstStart = band; firstStart < grid_.endRow(); ++firstStart)
-        grid_.forEachMarked(firstStart, [&](int64_t secondStart) { measure(firstStart, secondStart); });
+        grid_.forEachMarked(firstStart,
+                            [&](int64_t secondStart) { emitLengths(firstStart, secondStart, lengths_[slot++]); });
     }
   }
 
  private:
+  // Marks every start pair of the band, diagonal by diagonal.
+  void markAll(int64_t lastSecondStart, bool skipEqualStarts) {
+    for (int64_t diagonal = grid_.firstRow() - lastSecondStart; diagonal < grid_.endRow(); ++diagonal) {
+      if (skipEqualStarts && diagonal == 0) continue;
+      const int64_t end = std::min(grid_.endRow(), lastSecondStart + diagonal + 1);
+      for (int64_t p = std::max(grid_.firstRow(), diagonal); p < end; ++p)
+        grid_.mark(p, p - diagonal, startIntervalsAllowedAtTheStart);
+    }
+  }
+
+  // The lengths of every marked start pair, into lengths_ by slot, one
+  // walk per diagonal.
+  void measureMarked(const VoicePair& voices) {
+    const std::span<const MarkedStart> marks = grid_.marks();
+    const std::span<const uint32_t> slots = grid_.assignSlots();
+    lengths_.resize(marks.size());
+    const auto diagonalOf = [](MarkedStart s) { return int64_t{s.firstStart} - s.secondStart; };
+    for (size_t begin = 0, end; begin < marks.size(); begin = end) {
+      end = begin + 1;
+      while (end < marks.size() && diagonalOf(marks[end]) == diagonalOf(marks[begin])) ++end;
+      walk_.measure(voices, marks.subspan(begin, end - begin), slots.subspan(begin, end - begin), lengths_);
+    }
+  }
+
   StartFilter filter_;
   StartGrid grid_;
+  DiagonalWalk walk_;
+  std::vector<StartLengths> lengths_;
 };
 
 // Calls emit(PairAlignment) for each alignment of first against the

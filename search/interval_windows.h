@@ -9,6 +9,7 @@
 
 #include "core/types.h"
 #include "rules/step_check.h"
+#include "search/start_lengths.h"
 
 namespace counterpoint {
 
@@ -38,11 +39,11 @@ inline uint64_t forbiddenWindow(MotionCode motion, IntervalCode first) {
   return forbiddenWindowTable[std::min(index, windowStartCount)][motion + 1];
 }
 
-// The start intervals 1 to 13 as bits 0 to 12.
-inline constexpr uint32_t allStartIntervals = (1u << 13) - 1;
+// The start intervals from lowestStartInterval on as bits from 0 on.
+inline constexpr uint32_t allStartIntervals = (1u << startIntervalCount) - 1;
 
 // The start intervals whose first step, (0, code), passes.
 inline constexpr uint32_t startIntervalsAllowedAtTheStart =
-    ~static_cast<uint32_t>(forbiddenWindowTable[1 - lowestWindowStart][1]) & allStartIntervals;
+    ~static_cast<uint32_t>(forbiddenWindowTable[lowestStartInterval - lowestWindowStart][1]) & allStartIntervals;
 
 }  // namespace counterpoint

@@ -1,34 +1,69 @@
 // One bit per start pair of a band of first-voice starts: the start pairs
-// that still need an exact measurement.
+// that still need an exact measurement, each with a slot of its own. Slots
+// count the marked start pairs row by row, so that lengths found in any
+// order can be read back in search order.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace counterpoint {
 
+// A marked start pair and the start intervals that may reach the minimum
+// length there (bit c - lowestStartInterval); the others certainly do not.
+struct MarkedStart {
+  int32_t firstStart;
+  int32_t secondStart;
+  uint32_t intervals;
+};
+
 class StartGrid {
  public:
   // rows first-voice starts from firstRow on, against second-voice starts
-  // 0 to columns - 1; all bits clear.
+  // 0 to columns - 1; nothing marked.
   void reset(int64_t firstRow, int64_t rows, int64_t columns) {
     firstRow_ = firstRow;
     rows_ = rows;
     wordsPerRow_ = (columns + 63) / 64;
     words_.assign(static_cast<size_t>(rows * wordsPerRow_), 0);
+    marks_.clear();
   }
 
-  void mark(int64_t firstStart, int64_t secondStart) {
+  // Marks a start pair not yet marked.
+  void mark(int64_t firstStart, int64_t secondStart, uint32_t intervals) {
     words_[index(firstStart, secondStart)] |= uint64_t{1} << (secondStart % 64);
+    marks_.push_back({static_cast<int32_t>(firstStart), static_cast<int32_t>(secondStart), intervals});
   }
 
   int64_t firstRow() const { return firstRow_; }
   int64_t endRow() const { return firstRow_ + rows_; }
 
+  // The marked start pairs in the order they were marked.
+  std::span<const MarkedStart> marks() const { return marks_; }
+
+  // After the last mark: slots()[k] is the slot of marks()[k], its rank
+  // among all marked start pairs in row order.
+  std::span<const uint32_t> assignSlots() {
+    rankBefore_.resize(words_.size());
+    uint32_t rank = 0;
+    for (size_t w = 0; w < words_.size(); ++w) {
+      rankBefore_[w] = rank;
+      rank += static_cast<uint32_t>(std::popcount(words_[w]));
+    }
+    slots_.resize(marks_.size());
+    for (size_t k = 0; k < marks_.size(); ++k) {
+      const size_t w = index(marks_[k].firstStart, marks_[k].secondStart);
+      const uint64_t below = (uint64_t{1} << (marks_[k].secondStart % 64)) - 1;
+      slots_[k] = rankBefore_[w] + static_cast<uint32_t>(std::popcount(words_[w] & below));
+    }
+    return slots_;
+  }
+
   // Calls visit(secondStart) for each marked start pair of a row, in
-  // ascending order.
+  // ascending order, that is in slot order.
   template <typename Visit>
   void forEachMarked(int64_t firstStart, Visit&& visit) const {
     const size_t row = index(firstStart, 0);
@@ -44,6 +79,8 @@ class StartGrid {
 
   int64_t firstRow_ = 0, rows_ = 0, wordsPerRow_ = 0;
   std::vector<uint64_t> words_;
+  std::vector<MarkedStart> marks_;
+  std::vector<uint32_t> rankBefore_, slots_;
 };
 
 }  // namespace counterpoint

@@ -7,25 +7,27 @@
 
 namespace counterpoint {
 
-std::array<int32_t, 13> measureStartPair(const VoicePair& voices, int64_t firstStart, int64_t secondStart) {
+StartLengths measureStartPair(const VoicePair& voices, int64_t firstStart, int64_t secondStart) {
   const int64_t firstRest = voices.firstSize() - firstStart;
   const int64_t secondRest = voices.secondSize() - secondStart;
   const int64_t n = std::max<int64_t>(0, std::min(firstRest, secondRest));
 
-  std::array<int32_t, 13> lengths{};
+  StartLengths lengths{};
   uint32_t alive = startIntervalsAllowedAtTheStart;
   if (n == 0) {
-    for (int c = 0; c < 13; ++c) lengths[c] = (alive >> c) & 1u;
+    for (int k = 0; k < startIntervalCount; ++k) lengths[k] = (alive >> k) & 1u;
     return lengths;
   }
-  // Code c at note t is c plus the change of the offset since the start;
-  // the window starting at code 1 plus that change covers all thirteen.
+  // The code of start interval c at note t is c plus the change of the
+  // offset since the start; the window from lowestStartInterval plus that
+  // change covers them all.
   const int32_t startOffset = voices.offset(firstStart, secondStart);
   int64_t t = 1;
   for (; t < n && alive != 0; ++t) {
     const int64_t q = firstStart + t, r = secondStart + t;
     const int32_t change = wrapSub(voices.offset(q, r), startOffset);
-    const uint32_t ended = alive & static_cast<uint32_t>(forbiddenWindow(voices.motionInto(q, r), wrapAdd(1, change)));
+    const uint32_t ended = alive & static_cast<uint32_t>(forbiddenWindow(voices.motionInto(q, r),
+                                                                         wrapAdd(lowestStartInterval, change)));
     for (uint32_t bits = ended; bits != 0; bits &= bits - 1) lengths[std::countr_zero(bits)] = static_cast<int32_t>(t);
     alive &= ~ended;
   }

@@ -3,38 +3,41 @@
 // notes that sound together.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "core/motion.h"
 #include "core/types.h"
 #include "core/wrapping.h"
 
 namespace counterpoint {
 
-// A melody with its steps: steps[k] is pitches[k] - pitches[k - 1],
-// wrapped, for k at least 1.
+// The melodic step into note k (at least 1) of a melody: its pitch minus
+// the pitch before it, wrapped.
+inline int32_t stepInto(std::span<const Pitch> melody, size_t k) { return wrapSub(melody[k], melody[k - 1]); }
+
+// The steps of a melody by note: 0 for its first note, then stepInto each
+// later one; empty for an empty melody, which has no note to step into.
+inline std::vector<int32_t> wrappedSteps(const Melody& melody) {
+  std::vector<int32_t> steps(melody.size(), 0);
+  for (size_t k = 1; k < melody.size(); ++k) steps[k] = stepInto(melody, k);
+  return steps;
+}
+
+// A melody with its wrappedSteps.
 struct SteppedMelody {
   std::span<const Pitch> pitches;
   std::span<const int32_t> steps;
 };
 
-// The wrapped steps of a melody, 0 first.
-inline std::vector<int32_t> wrappedSteps(const Melody& melody) {
-  std::vector<int32_t> steps(melody.size(), 0);
-  for (size_t k = 1; k < melody.size(); ++k) steps[k] = wrapSub(melody[k], melody[k - 1]);
-  return steps;
-}
-
 struct VoicePair {
   SteppedMelody first, second;
 
-  // The sign of the wrapped product of both voices' steps into notes q of
-  // the first and r of the second (both at least 1).
-  MotionCode motionInto(int64_t q, int64_t r) const {
-    const int32_t product = wrapMul(first.steps[q], second.steps[r]);
-    return (product > 0) - (product < 0);
-  }
+  // The motion into note q of the first voice and note r of the second
+  // (both at least 1).
+  MotionCode motionInto(int64_t q, int64_t r) const { return motionOf(first.steps[q], second.steps[r]); }
 
   // The second voice's pitch minus the first's, before transposition; the
   // interval code of a note pair is the start interval plus the change of

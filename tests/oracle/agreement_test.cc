@@ -144,9 +144,36 @@ TEST(Agreement, ShapesMatchTheStraightforwardVersions) {
   }
 }
 
+// Tunes of narrow range whose last notes leap together by up to a million
+// semitones and back: every start lies in the narrow part, and the
+// products of the leaps leave the 32-bit range and wrap, so that moving in
+// step is no longer similar motion.
+TEST(Agreement, NarrowTunesWithWideLastStepsMatchTheStraightforwardSearch) {
+  std::mt19937 rng(6);
+  std::uniform_int_distribution<int> count(1, 4), step(-3, 3), leap(0, 3), minLength(3, 8);
+  static constexpr int32_t leaps[] = {1 << 20, -(1 << 17), 46341, -65536};
+  for (int round = 0; round < 30; ++round) {
+    MelodyList melodies(count(rng));
+    const int32_t length = minLength(rng);
+    std::vector<int32_t> tail;
+    while (static_cast<int32_t>(tail.size()) + 2 < length) {  // all starts before the leaps
+      const int32_t by = leaps[leap(rng)];
+      tail.insert(tail.end(), {by, wrapNeg(by)});
+    }
+    for (Melody& melody : melodies) {
+      Pitch pitch = 60;
+      for (int k = 0; k < 14; ++k, pitch = wrapAdd(pitch, step(rng))) melody.push_back(pitch);
+      for (int32_t by : tail) melody.push_back(pitch = wrapAdd(pitch, by));
+    }
+    ASSERT_EQ(fastSearch(melodies, length), oracle::findTwoPartCounterpoints(melodies, length)) << "round " << round;
+  }
+}
+
 // Longer melodies and minimum lengths: the sweeps that skip along long
 // windows, split diagonals whose offsets spread wide and work in bands of
-// first starts. Checked against the search that measures every alignment
+// first starts; the walks along diagonals that end whole runs of equal
+// copies at once, at one note, at two and far beyond, and a minimum length
+// one above the longest melody. Checked against the search that measures every alignment
 // step by step, itself checked against the straightforward one above.
 TEST(Agreement, LongPassagesMatchTheStepByStepSearch) {
   std::mt19937 rng(5);
@@ -154,7 +181,8 @@ TEST(Agreement, LongPassagesMatchTheStepByStepSearch) {
     int notes;
     int32_t minLength;
   };
-  const Case cases[] = {{40, 17}, {40, 24}, {60, 30}, {48, 2}, {48, 9}, {290, 20}};
+  const Case cases[] = {{40, 17}, {40, 24}, {60, 30}, {48, 2},   {48, 9},
+                        {290, 20}, {70, 1},  {90, 2},  {240, 90}, {150, 151}};
   for (const Case& c : cases) {
     MelodyList melodies = copiedMelodies(rng, c.notes);
     // Leaps of more than four octaves spread the offsets along a diagonal.
@@ -172,6 +200,10 @@ TEST(Agreement, LongPassagesMatchTheStepByStepSearch) {
     oracle::assembleThreePartWithKeySet(expected, [&](const ThreePartCounterpoint& r) { assembled.push_back(r); });
     EXPECT_EQ(fastAssembly(expected, GroupLookup::byTable), assembled) << c.notes << " notes";
     EXPECT_EQ(fastAssembly(expected, GroupLookup::byMerge), assembled) << c.notes << " notes";
+    std::vector<ThreePartCounterpoint> byFirstVoice;
+    oracle::assembleThreePartByFirstVoice(expected,
+                                          [&](const ThreePartCounterpoint& r) { byFirstVoice.push_back(r); });
+    EXPECT_EQ(byFirstVoice, assembled) << c.notes << " notes";
   }
 }
 

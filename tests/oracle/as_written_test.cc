@@ -11,17 +11,26 @@ std::vector<ThreePartCounterpoint> assemble(const std::vector<TwoPartCounterpoin
   return results;
 }
 
+std::vector<ThreePartCounterpoint> assembleByFirstVoice(const std::vector<TwoPartCounterpoint>& records) {
+  std::vector<ThreePartCounterpoint> results;
+  assembleThreePartByFirstVoice(records, [&](const ThreePartCounterpoint& r) { results.push_back(r); });
+  return results;
+}
+
 using Results = std::vector<ThreePartCounterpoint>;
 
 // Equal start intervals need the upper voices to start in unison; duplicate
-// records yield duplicate results, grouped by outer record.
+// records yield duplicate results, grouped by outer record. Records of
+// another first voice in between change nothing.
 TEST(AssembleThreePartWithKeySet, KeepsOrderAndDuplicates) {
-  const std::vector<TwoPartCounterpoint> records{
-      {0, 1, 0, 0, 4, 3}, {0, 2, 0, 0, 4, 5}, {1, 2, 0, 0, 1, 2}, {2, 1, 0, 0, 1, 2}, {0, 1, 0, 0, 4, 9}};
-  EXPECT_EQ(assemble(records), (Results{{0, 1, 2, 0, 0, 0, 4, 4},
-                                        {0, 2, 1, 0, 0, 0, 4, 4},
-                                        {0, 2, 1, 0, 0, 0, 4, 4},
-                                        {0, 1, 2, 0, 0, 0, 4, 4}}));
+  const std::vector<TwoPartCounterpoint> records{{0, 1, 0, 0, 4, 3}, {0, 2, 1, 0, 4, 3}, {0, 2, 0, 0, 4, 5},
+                                                 {1, 2, 0, 0, 1, 2}, {2, 1, 0, 0, 1, 2}, {0, 1, 0, 0, 4, 9}};
+  const Results expected{{0, 1, 2, 0, 0, 0, 4, 4},
+                         {0, 2, 1, 0, 0, 0, 4, 4},
+                         {0, 2, 1, 0, 0, 0, 4, 4},
+                         {0, 1, 2, 0, 0, 0, 4, 4}};
+  EXPECT_EQ(assemble(records), expected);
+  EXPECT_EQ(assembleByFirstVoice(records), expected);
 }
 
 }  // namespace

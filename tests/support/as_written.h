@@ -1,14 +1,17 @@
 // The search and the assembly as their algorithms read, with only the
 // shortcuts the algorithms themselves allow: every alignment measured on
-// its own, step by step, until its first forbidden step; for every pair of
-// records, the key of their upper voices (is that pair listed?) looked up in
-// a hash set of all pair keys.
-// The benchmark's yardstick: the program must give the same lines, faster.
+// its own, step by step, until its first forbidden step; the key of the
+// upper voices of two records (is that pair listed?) looked up in a hash
+// set of all pair keys, either for every pair of records (the literal
+// reading) or only for records that share their first voice (the
+// benchmark's yardstick). The program must give the same lines, faster.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/types.h"
@@ -62,6 +65,38 @@ void assembleThreePartWithKeySet(const std::vector<TwoPartCounterpoint>& records
   for (const TwoPartCounterpoint& x : records)
     for (const TwoPartCounterpoint& y : records) {
       if (x.firstMelody != y.firstMelody || x.firstStart != y.firstStart) continue;
+      const PairKey upperPair{x.secondMelody, y.secondMelody, x.secondStart, y.secondStart,
+                              wrapAdd(wrapSub(y.startInterval, x.startInterval), 1)};
+      if (keys.contains(upperPair))
+        emit(ThreePartCounterpoint{x.firstMelody, x.secondMelody, y.secondMelody, x.firstStart,
+                                   x.secondStart, y.secondStart, x.startInterval, y.startInterval});
+    }
+}
+
+// The records that share a first voice (first melody and first start), in
+// the order of records.
+struct FirstVoiceHash {
+  std::size_t operator()(const std::pair<int32_t, int32_t>& voice) const {
+    return PairKeyHash{}({voice.first, voice.second, 0, 0, 0});
+  }
+};
+
+// The same results as assembleThreePartWithKeySet, the way a careful
+// engineer writes it first: each outer record paired only with the records
+// of its own first voice, every key looked up in the hash set. The
+// benchmark's yardstick.
+template <typename Emit>
+void assembleThreePartByFirstVoice(const std::vector<TwoPartCounterpoint>& records, Emit&& emit) {
+  std::unordered_set<PairKey, PairKeyHash> keys;
+  std::unordered_map<std::pair<int32_t, int32_t>, std::vector<size_t>, FirstVoiceHash> byFirstVoice;
+  for (size_t k = 0; k < records.size(); ++k) {
+    const TwoPartCounterpoint& r = records[k];
+    keys.insert({r.firstMelody, r.secondMelody, r.firstStart, r.secondStart, r.startInterval});
+    byFirstVoice[{r.firstMelody, r.firstStart}].push_back(k);
+  }
+  for (const TwoPartCounterpoint& x : records)
+    for (size_t k : byFirstVoice.at({x.firstMelody, x.firstStart})) {
+      const TwoPartCounterpoint& y = records[k];
       const PairKey upperPair{x.secondMelody, y.secondMelody, x.secondStart, y.secondStart,
                               wrapAdd(wrapSub(y.startInterval, x.startInterval), 1)};
       if (keys.contains(upperPair))
