@@ -12,7 +12,7 @@
 // the program's median) is stopped; its times then stand as lower bounds
 // ("> ..."), and the workload is not run again. --quick runs every workload
 // a few times smaller, once, in seconds: a check of the ratios that prints
-// them and ends with status 0 whatever they are.
+// them. No figure fails a run; output that differs between the builds does.
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,8 +158,8 @@ int main(int argc, char** argv) {
           "median of --runs runs, 3 by default), with the output floor and peak memory, and checks\n"
           "that both write the same output. A straightforward run longer than --baseline-limit\n"
           "seconds (900 by default) and 25 times the program's median is stopped; its figures are\n"
-          "then lower bounds. --quick runs each workload a few times smaller, once, in seconds, and\n"
-          "ends with status 0 whatever the figures.\n\n"
+          "then lower bounds. --quick runs each workload a few times smaller, once, in seconds. The\n"
+          "figures never make the run fail; output that differs between the builds does (status 1).\n\n"
           "Workloads (all when none is named):\n");
       for (const Workload& workload : workloads())
         std::printf("  %-15s %s\n", workload.name.c_str(), workload.what.c_str());
@@ -269,6 +269,6 @@ int main(int argc, char** argv) {
   }
   std::printf("\n");
   for (const std::string& note : notes) std::printf("%s\n", note.c_str());
-  if (quick) return 0;
+  // Figures never fail a run, quick or not; output that differs does.
   return allSame ? 0 : 1;
 }
