@@ -8,20 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/program_name.h"
 #include "dialogue/arguments.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/failure.h"
 
 namespace {
-
-// The name by which the program was started, after its last slash or
-// backslash.
-std::string programName(int argc, char** argv) {
-  if (argc < 1 || argv[0] == nullptr) return "counterpoint";
-  std::string_view path = argv[0];
-  const size_t cut = path.find_last_of("/\\");
-  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
-}
 
 // Writes all of text to fd; false if it cannot.
 bool writeAll(int fd, const std::string& text) {
@@ -64,7 +56,7 @@ int endWithFailure(counterpoint::ConsoleOutput& out, const std::string& name, co
 
 int main(int argc, char** argv) {
   using namespace counterpoint;
-  const std::string name = programName(argc, argv);
+  const std::string name = counterpoint::cli::programName(argc, argv, "counterpoint");
   if (argc > 1) return answerCommandLine(name, argc, argv);
   ConsoleInput in(STDIN_FILENO);
   ConsoleOutput out(STDOUT_FILENO, ::isatty(STDOUT_FILENO) == 1);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "cli/options.h"
 #include "import/import_failure.h"
 
 namespace counterpoint::importer {
@@ -16,56 +17,25 @@ uint32_t minNotesOf(std::string_view text) {
   return value;
 }
 
-void setOnce(bool& seen, std::string_view name) {
-  if (seen) throw ImportFailure{std::string(name) + " is given twice"};
-  seen = true;
-}
-
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
-  CommandLine line;
-  bool splitSeen = false, minNotesSeen = false, quietSeen = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (argument == "--help" || argument == "--version") {
-      (argument == "--help" ? line.help : line.version) = true;
-      return line;
-    }
-    if (!argument.starts_with("-")) {
-      line.scores.emplace_back(argument);
-      continue;
-    }
-    const size_t equals = argument.find('=');
-    const std::string_view name = argument.substr(0, equals);
-    if (name == "--split-at-rests" || name == "--quiet" || name == "--help" || name == "--version") {
-      if (equals != std::string_view::npos) throw ImportFailure{std::string(name) + " takes no value"};
-      if (name == "--quiet") {
-        setOnce(quietSeen, name);
-        line.quiet = true;
-      } else {
-        setOnce(splitSeen, name);
-        line.selection.splitAtRests = true;
-      }
-      continue;
-    }
-    if (name != "--legend" && name != "--min-notes") throw ImportFailure{"unknown option " + std::string(name) + " (see --help)"};
-    std::string_view value;
-    if (equals != std::string_view::npos) {
-      value = argument.substr(equals + 1);
-    } else {
-      if (i + 1 == arguments.size()) throw ImportFailure{std::string(name) + " needs a value"};
-      value = arguments[++i];
-    }
-    if (name == "--legend") {
-      if (line.legendPath) throw ImportFailure{"--legend is given twice"};
-      if (value.empty()) throw ImportFailure{"--legend needs a file name"};
-      line.legendPath = std::string(value);
-    } else {
-      setOnce(minNotesSeen, name);
-      line.selection.minNotes = minNotesOf(value);
-    }
+  cli::Options options;
+  try {
+    options = cli::readOptions(arguments, {{"--split-at-rests", "--quiet"}, {"--legend", "--min-notes"}, true});
+  } catch (const cli::OptionFailure& failure) {
+    throw ImportFailure{failure.text};
   }
+  CommandLine line;
+  line.help = options.help;
+  line.version = options.version;
+  if (line.help || line.version) return line;
+  line.quiet = options.has("--quiet");
+  line.selection.splitAtRests = options.has("--split-at-rests");
+  line.legendPath = options.value("--legend");
+  if (line.legendPath && line.legendPath->empty()) throw ImportFailure{"--legend needs a file name"};
+  if (const std::optional<std::string> minNotes = options.value("--min-notes")) line.selection.minNotes = minNotesOf(*minNotes);
+  line.scores = std::move(options.operands);
   if (line.scores.empty()) throw ImportFailure{"no score given (see --help)"};
   return line;
 }

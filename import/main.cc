@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/program_name.h"
 #include "import/command_line.h"
 #include "import/import_failure.h"
 #include "import/legend.h"
@@ -26,14 +27,6 @@
 namespace {
 
 using namespace counterpoint::importer;
-
-// The name by which the program was started, after its last slash or backslash.
-std::string programName(int argc, char** argv) {
-  if (argc < 1 || argv[0] == nullptr) return "counterpoint-import";
-  const std::string_view path = argv[0];
-  const size_t cut = path.find_last_of("/\\");
-  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
-}
 
 void refuseLegendOverAScore(const CommandLine& commandLine) {
   std::error_code ignored;
@@ -86,6 +79,6 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     failure = "out of memory";
   }
-  std::cerr << programName(argc, argv) + ": " + failure + "\n" << std::flush;
+  std::cerr << counterpoint::cli::programName(argc, argv, "counterpoint-import") + ": " + failure + "\n" << std::flush;
   return 1;
 }

@@ -1,53 +1,26 @@
 #include "render/command_line.h"
 
+#include "cli/options.h"
 #include "render/render_failure.h"
 
 namespace counterpoint::render {
 
-namespace {
-
-void setOnce(std::optional<std::string>& option, std::string_view name, std::string_view value) {
-  if (option) throw RenderFailure{std::string(name) + " is given twice"};
-  option = std::string(value);
-}
-
-}  // namespace
-
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
-  CommandLine line;
-  std::optional<std::string> record, outStem;
-  bool forceSeen = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (argument == "--help" || argument == "--version") {
-      (argument == "--help" ? line.help : line.version) = true;
-      return line;
-    }
-    if (argument == "--force") {
-      if (forceSeen) throw RenderFailure{"--force is given twice"};
-      forceSeen = line.force = true;
-      continue;
-    }
-    const size_t equals = argument.find('=');
-    const std::string_view name = argument.substr(0, equals);
-    if (name == "--force" || name == "--help" || name == "--version") throw RenderFailure{std::string(name) + " takes no value"};
-    std::optional<std::string>* option = name == "--melodies"        ? &line.melodies
-                                         : name == "--melodies-file" ? &line.melodiesFile
-                                         : name == "--record"        ? &record
-                                         : name == "--min-length"    ? &line.minLength
-                                         : name == "--out"           ? &outStem
-                                                                     : nullptr;
-    if (option == nullptr) {
-      if (argument.starts_with("-")) throw RenderFailure{"unknown option " + std::string(name) + " (see --help)"};
-      throw RenderFailure{"unexpected argument " + std::string(argument) + " (see --help)"};
-    }
-    if (equals != std::string_view::npos) {
-      setOnce(*option, name, argument.substr(equals + 1));
-    } else {
-      if (i + 1 == arguments.size()) throw RenderFailure{std::string(name) + " needs a value"};
-      setOnce(*option, name, arguments[++i]);
-    }
+  cli::Options options;
+  try {
+    options = cli::readOptions(arguments, {{"--force"}, {"--melodies", "--melodies-file", "--record", "--min-length", "--out"}});
+  } catch (const cli::OptionFailure& failure) {
+    throw RenderFailure{failure.text};
   }
+  CommandLine line;
+  line.help = options.help;
+  line.version = options.version;
+  if (line.help || line.version) return line;
+  line.force = options.has("--force");
+  line.melodies = options.value("--melodies");
+  line.melodiesFile = options.value("--melodies-file");
+  line.minLength = options.value("--min-length");
+  const std::optional<std::string> record = options.value("--record"), outStem = options.value("--out");
   if (line.melodies && line.melodiesFile) throw RenderFailure{"give --melodies or --melodies-file, not both"};
   if (!line.melodies && !line.melodiesFile) throw RenderFailure{"the melodies are missing: give --melodies or --melodies-file"};
   if (!record) throw RenderFailure{"the record is missing: give --record"};

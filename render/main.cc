@@ -5,22 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/program_name.h"
 #include "render/command_line.h"
 #include "render/render.h"
 #include "render/render_failure.h"
 #include "version.h"
-
-namespace {
-
-// The name by which the program was started, after its last slash or backslash.
-std::string programName(int argc, char** argv) {
-  if (argc < 1 || argv[0] == nullptr) return "counterpoint-render";
-  const std::string_view path = argv[0];
-  const size_t cut = path.find_last_of("/\\");
-  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace counterpoint::render;
@@ -35,7 +24,7 @@ int main(int argc, char** argv) {
     for (const std::string& path : renderRecord(commandLine)) std::cout << "wrote " << path << '\n';
     return 0;
   } catch (const RenderFailure& failure) {
-    std::cerr << programName(argc, argv) << ": " << failure.text << std::endl;
+    std::cerr << counterpoint::cli::programName(argc, argv, "counterpoint-render") << ": " << failure.text << std::endl;
     return 1;
   }
 }

@@ -5,23 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/program_name.h"
 #include "render/render_failure.h"
 #include "report/command_line.h"
 #include "report/report.h"
 #include "report/report_failure.h"
 #include "version.h"
-
-namespace {
-
-// The name by which the program was started, after its last slash or backslash.
-std::string programName(int argc, char** argv) {
-  if (argc < 1 || argv[0] == nullptr) return "counterpoint-report";
-  const std::string_view path = argv[0];
-  const size_t cut = path.find_last_of("/\\");
-  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace counterpoint::report;
@@ -44,6 +33,6 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     failure = "out of memory";
   }
-  std::cerr << programName(argc, argv) << ": " << failure << std::endl;
+  std::cerr << counterpoint::cli::programName(argc, argv, "counterpoint-report") << ": " << failure << std::endl;
   return 1;
 }

@@ -1,0 +1,46 @@
+// The command line of the family's tools, read one way for all of them:
+// "--help" or "--version" answers at once; a flag is "--name"; an option
+// with a value is "--name value" or "--name=value"; each may be given once.
+// Any other argument is an operand where the tool takes operands (a score
+// file), and refused where it does not.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace counterpoint::cli {
+
+// What is wrong with the arguments, worded for the failure line.
+struct OptionFailure {
+  std::string text;
+};
+
+struct OptionRules {
+  std::vector<std::string_view> flags;   // "--force"
+  std::vector<std::string_view> valued;  // "--out"
+  bool operands = false;
+};
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  std::set<std::string, std::less<>> flags;
+  std::map<std::string, std::string, std::less<>> values;
+  std::vector<std::string> operands;
+
+  bool has(std::string_view flag) const { return flags.contains(flag); }
+  std::optional<std::string> value(std::string_view name) const;
+};
+
+// Reads arguments by the rules; stops at the first "--help" or "--version"
+// with only that set. Throws OptionFailure for an unknown, repeated or
+// incomplete option, a value given to a flag, or an operand where none is
+// taken.
+Options readOptions(std::span<const std::string_view> arguments, const OptionRules& rules);
+
+}  // namespace counterpoint::cli
