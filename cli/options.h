@@ -43,4 +43,14 @@ struct Options {
 // taken.
 Options readOptions(std::span<const std::string_view> arguments, const OptionRules& rules);
 
+// readOptions, its failure thrown as the tool's own failure type.
+template <typename Failure>
+Options readOptionsOr(std::span<const std::string_view> arguments, const OptionRules& rules) {
+  try {
+    return readOptions(arguments, rules);
+  } catch (const OptionFailure& failure) {
+    throw Failure{failure.text};
+  }
+}
+
 }  // namespace counterpoint::cli

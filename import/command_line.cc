@@ -20,12 +20,8 @@ uint32_t minNotesOf(std::string_view text) {
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
-  cli::Options options;
-  try {
-    options = cli::readOptions(arguments, {{"--split-at-rests", "--quiet"}, {"--legend", "--min-notes"}, true});
-  } catch (const cli::OptionFailure& failure) {
-    throw ImportFailure{failure.text};
-  }
+  cli::Options options =
+      cli::readOptionsOr<ImportFailure>(arguments, {{"--split-at-rests", "--quiet"}, {"--legend", "--min-notes"}, true});
   CommandLine line;
   line.help = options.help;
   line.version = options.version;
@@ -34,7 +30,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   line.selection.splitAtRests = options.has("--split-at-rests");
   line.legendPath = options.value("--legend");
   if (line.legendPath && line.legendPath->empty()) throw ImportFailure{"--legend needs a file name"};
-  if (const std::optional<std::string> minNotes = options.value("--min-notes")) line.selection.minNotes = minNotesOf(*minNotes);
+  if (const std::optional<std::string> minNotes = options.value("--min-notes"))
+    line.selection.minNotes = minNotesOf(*minNotes);
   line.scores = std::move(options.operands);
   if (line.scores.empty()) throw ImportFailure{"no score given (see --help)"};
   return line;

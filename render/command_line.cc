@@ -6,12 +6,8 @@
 namespace counterpoint::render {
 
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
-  cli::Options options;
-  try {
-    options = cli::readOptions(arguments, {{"--force"}, {"--melodies", "--melodies-file", "--record", "--min-length", "--out"}});
-  } catch (const cli::OptionFailure& failure) {
-    throw RenderFailure{failure.text};
-  }
+  cli::Options options = cli::readOptionsOr<RenderFailure>(
+      arguments, {{"--force"}, {"--melodies", "--melodies-file", "--record", "--min-length", "--out"}});
   CommandLine line;
   line.help = options.help;
   line.version = options.version;

@@ -20,13 +20,8 @@ size_t topOf(const std::string& text) {
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
-  cli::Options options;
-  try {
-    options = cli::readOptions(
+  cli::Options options = cli::readOptionsOr<ReportFailure>(
         arguments, {{"--force"}, {"--melodies", "--melodies-file", "--min-length", "--legend", "--top", "--out"}});
-  } catch (const cli::OptionFailure& failure) {
-    throw ReportFailure{failure.text};
-  }
   CommandLine line;
   line.help = options.help;
   line.version = options.version;
