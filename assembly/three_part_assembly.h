@@ -47,7 +47,7 @@ void assembleThreePart(const TwoPartStore& store, Emit&& emit, GroupLookup looku
       // Both groups are in key order, so the matches come in the order of
       // the inner records.
       if (tabled) {
-        table.match(firstStart, upper, matches);
+        table.match(firstStart, inner, upper, matches);
       } else {
         mergeGroups(inner, upper, matches);
       }
