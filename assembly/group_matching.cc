@@ -11,7 +11,7 @@ void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, std::vector<G
   // A match is written at every step and kept only when the keys are equal.
   for (size_t i = 0, u = 0; i < inner.keys.size() && u < upper.keys.size();) {
     const VoiceKey innerKey = inner.keys[i], upperKey = upper.keys[u];
-    matches[found] = {innerKey, inner.masks[i], upper.masks[u]};
+    matches[found] = {static_cast<uint32_t>(u), inner.masks[i], upper.masks[u]};
     found += innerKey == upperKey;
     i += innerKey <= upperKey;
     u += upperKey <= innerKey;
@@ -72,7 +72,7 @@ __attribute__((target_clones("popcnt", "default"))) void GroupTable::match(int32
     const uint32_t u = found_[k], cell = upper.cells[u];
     const uint64_t below = (uint64_t{1} << (cell % wordBits)) - 1;
     const uint32_t place = before[cell / wordBits] + static_cast<uint32_t>(std::popcount(held[cell / wordBits] & below));
-    matches[k] = {upper.keys[u], inner.masks[place], upper.masks[u]};
+    matches[k] = {u, inner.masks[place], upper.masks[u]};
   }
 }
 

@@ -11,10 +11,11 @@
 
 namespace counterpoint {
 
-// An inner start pair whose upper voices are listed: its key, its start
-// intervals and those of the upper pair.
+// An inner start pair whose upper voices are listed: its place in the
+// upper group (whose key is the third voice), its start intervals and those
+// of the upper pair. The key is read only for the few that combine.
 struct GroupMatch {
-  VoiceKey third;
+  uint32_t place;
   IntervalMask inner;
   IntervalMask upperPair;
 };
