@@ -50,12 +50,16 @@ void GroupTable::release() {
   std::vector<uint32_t>().swap(keysBefore_);
 }
 
-// Counting bits has its own instruction on most processors, but not on the
-// oldest the program runs on.
-__attribute__((target_clones("popcnt", "default"))) void GroupTable::match(int32_t firstStart,
-                                                                          const VoiceGroup& inner,
-                                                                          const VoiceGroup& upper,
-                                                                          std::vector<GroupMatch>& matches) const {
+// Counting bits has its own instruction on most x86-64 processors, but not
+// on the oldest the program runs on.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define COUNTERPOINT_COUNTED_BITS __attribute__((target_clones("popcnt", "default")))
+#else
+#define COUNTERPOINT_COUNTED_BITS
+#endif
+
+COUNTERPOINT_COUNTED_BITS void GroupTable::match(int32_t firstStart, const VoiceGroup& inner, const VoiceGroup& upper,
+                                                 std::vector<GroupMatch>& matches) const {
   const uint64_t* const held = held_.data() + static_cast<size_t>(firstStart) * rowWords_;
   const uint32_t* const before = keysBefore_.data() + static_cast<size_t>(firstStart) * rowWords_;
   // Every entry is written and kept only when the inner group holds it:
