@@ -1,6 +1,7 @@
 #include "assembly/group_matching.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace counterpoint {
 
@@ -10,7 +11,7 @@ void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, std::vector<G
   // A match is written at every step and kept only when the keys are equal.
   for (size_t i = 0, u = 0; i < inner.keys.size() && u < upper.keys.size();) {
     const VoiceKey innerKey = inner.keys[i], upperKey = upper.keys[u];
-    matches[found] = {innerKey, inner.masks[i], upper.masks[u]};
+    matches[found] = {static_cast<uint32_t>(u), inner.masks[i], upper.masks[u]};
     found += innerKey == upperKey;
     i += innerKey <= upperKey;
     u += upperKey <= innerKey;
@@ -21,39 +22,61 @@ void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, std::vector<G
 bool GroupTable::affordable(const TwoPartStore& store, int32_t firstMelody) {
   const double cells =
       static_cast<double>(store.firstStartCount(firstMelody)) * store.secondMelodyCount() * store.startCount();
-  return store.hasCells() && cells * sizeof(IntervalMask) <= static_cast<double>(store.heldBytes()) / 2 + (1 << 20);
+  const double bytesPerCell = (sizeof(uint64_t) + sizeof(uint32_t)) / 64.0;
+  return store.hasCells() && cells * bytesPerCell <= static_cast<double>(store.heldBytes()) / 2 + (1 << 20);
 }
 
 void GroupTable::fill(const TwoPartStore& store, int32_t firstMelody) {
-  starts_ = static_cast<size_t>(store.startCount());
-  row_ = static_cast<size_t>(store.secondMelodyCount()) * starts_;
-  cells_.assign(static_cast<size_t>(store.firstStartCount(firstMelody)) * row_, 0);
-  for (int32_t firstStart = 0; firstStart < store.firstStartCount(firstMelody); ++firstStart) {
-    IntervalMask* const row = cells_.data() + static_cast<size_t>(firstStart) * row_;
-    const VoiceGroup group = store.group(firstMelody, firstStart);
-    for (size_t k = 0; k < group.keys.size(); ++k)
-      row[group.cells[k]] = group.masks[k];
+  const size_t row = static_cast<size_t>(store.secondMelodyCount()) * static_cast<size_t>(store.startCount());
+  rowWords_ = row / wordBits + 1;
+  const size_t firstStarts = static_cast<size_t>(store.firstStartCount(firstMelody));
+  held_.assign(firstStarts * rowWords_, 0);
+  keysBefore_.resize(firstStarts * rowWords_);
+  for (size_t firstStart = 0; firstStart < firstStarts; ++firstStart) {
+    uint64_t* const held = held_.data() + firstStart * rowWords_;
+    const VoiceGroup group = store.group(firstMelody, static_cast<int32_t>(firstStart));
+    for (uint32_t cell : group.cells) held[cell / wordBits] |= uint64_t{1} << (cell % wordBits);
+    uint32_t* const before = keysBefore_.data() + firstStart * rowWords_;
+    uint32_t keys = 0;
+    for (size_t w = 0; w < rowWords_; ++w) {
+      before[w] = keys;
+      keys += static_cast<uint32_t>(std::popcount(held[w]));
+    }
   }
 }
 
-void GroupTable::release() { std::vector<IntervalMask>().swap(cells_); }
+void GroupTable::release() {
+  std::vector<uint64_t>().swap(held_);
+  std::vector<uint32_t>().swap(keysBefore_);
+}
 
-void GroupTable::match(int32_t firstStart, const VoiceGroup& upper, std::vector<GroupMatch>& matches) const {
-  const IntervalMask* const row = cells_.data() + static_cast<size_t>(firstStart) * row_;
-  // First every lookup, each independent of the others; then the entries
-  // the inner group has, without a branch to mispredict on the few it has.
-  inner_.resize(upper.cells.size());
-  for (size_t u = 0; u < upper.cells.size(); ++u) inner_[u] = row[upper.cells[u]];
+// Counting bits has its own instruction on most x86-64 processors, but not
+// on the oldest the program runs on.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define COUNTERPOINT_COUNTED_BITS __attribute__((target_clones("popcnt", "default")))
+#else
+#define COUNTERPOINT_COUNTED_BITS
+#endif
+
+COUNTERPOINT_COUNTED_BITS void GroupTable::match(int32_t firstStart, const VoiceGroup& inner, const VoiceGroup& upper,
+                                                 std::vector<GroupMatch>& matches) const {
+  const uint64_t* const held = held_.data() + static_cast<size_t>(firstStart) * rowWords_;
+  const uint32_t* const before = keysBefore_.data() + static_cast<size_t>(firstStart) * rowWords_;
+  // Every entry is written and kept only when the inner group holds it:
+  // no branch to mispredict on the few it holds.
   found_.resize(upper.cells.size() + 1);
   size_t found = 0;
   for (size_t u = 0; u < upper.cells.size(); ++u) {
+    const uint32_t cell = upper.cells[u];
     found_[found] = static_cast<uint32_t>(u);
-    found += inner_[u] != 0;
+    found += (held[cell / wordBits] >> (cell % wordBits)) & 1;
   }
   matches.resize(found);
   for (size_t k = 0; k < found; ++k) {
-    const uint32_t u = found_[k];
-    matches[k] = {upper.keys[u], inner_[u], upper.masks[u]};
+    const uint32_t u = found_[k], cell = upper.cells[u];
+    const uint64_t below = (uint64_t{1} << (cell % wordBits)) - 1;
+    const uint32_t place = before[cell / wordBits] + static_cast<uint32_t>(std::popcount(held[cell / wordBits] & below));
+    matches[k] = {u, inner.masks[place], upper.masks[u]};
   }
 }
 

@@ -11,10 +11,11 @@
 
 namespace counterpoint {
 
-// An inner start pair whose upper voices are listed: its key, its start
-// intervals and those of the upper pair.
+// An inner start pair whose upper voices are listed: its place in the
+// upper group (whose key is the third voice), its start intervals and those
+// of the upper pair. The key is read only for the few that combine.
 struct GroupMatch {
-  VoiceKey third;
+  uint32_t place;
   IntervalMask inner;
   IntervalMask upperPair;
 };
@@ -22,9 +23,11 @@ struct GroupMatch {
 // The keys the two groups share, in key order, by a merge without branches.
 void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, std::vector<GroupMatch>& matches);
 
-// The start intervals of the groups of one first melody by first start and
-// key, so that each entry of an upper group is looked up on its own,
-// independently of the others.
+// The groups of one first melody as rows of bits by first start, one bit
+// per key, whether the group holds it, and for every word of bits the
+// number of keys before it: each entry of an upper group is looked up on
+// its own, independently of the others, and a key the group holds finds
+// its place in the group, and so its start intervals, by counting bits.
 class GroupTable {
  public:
   // Whether the store has cells and the table for a first melody costs at
@@ -34,15 +37,18 @@ class GroupTable {
   void fill(const TwoPartStore& store, int32_t firstMelody);
   void release();
 
-  // The keys of upper that group(firstMelody, firstStart) also holds, in
-  // key order.
-  void match(int32_t firstStart, const VoiceGroup& upper, std::vector<GroupMatch>& matches) const;
+  // The keys of upper that inner, group(firstMelody, firstStart), also
+  // holds, in key order.
+  void match(int32_t firstStart, const VoiceGroup& inner, const VoiceGroup& upper,
+             std::vector<GroupMatch>& matches) const;
 
  private:
-  size_t starts_ = 0, row_ = 0;
-  std::vector<IntervalMask> cells_;
-  mutable std::vector<IntervalMask> inner_;  // match's scratch
-  mutable std::vector<uint32_t> found_;
+  static constexpr size_t wordBits = 64;
+
+  size_t rowWords_ = 0;
+  std::vector<uint64_t> held_;
+  std::vector<uint32_t> keysBefore_;
+  mutable std::vector<uint32_t> found_;  // match's scratch
 };
 
 }  // namespace counterpoint

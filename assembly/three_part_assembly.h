@@ -47,7 +47,7 @@ void assembleThreePart(const TwoPartStore& store, Emit&& emit, GroupLookup looku
       // Both groups are in key order, so the matches come in the order of
       // the inner records.
       if (tabled) {
-        table.match(firstStart, upper, matches);
+        table.match(firstStart, inner, upper, matches);
       } else {
         mergeGroups(inner, upper, matches);
       }
@@ -60,8 +60,8 @@ void assembleThreePart(const TwoPartStore& store, Emit&& emit, GroupLookup looku
         for (const GroupMatch& match : matches)
           for (uint32_t innerBits = match.inner & (uint32_t{match.upperPair} << shift); innerBits != 0;
                innerBits &= innerBits - 1)
-            emit(ThreePartCounterpoint{first, second, melodyOf(match.third), firstStart, secondStart,
-                                       startOf(match.third), intervalOfBit(shift),
+            emit(ThreePartCounterpoint{first, second, melodyOf(upper.keys[match.place]), firstStart, secondStart,
+                                       startOf(upper.keys[match.place]), intervalOfBit(shift),
                                        intervalOfBit(std::countr_zero(innerBits))});
       }
     });
