@@ -1,6 +1,7 @@
 #include "render/command_line.h"
 
 #include "cli/options.h"
+#include "render/melody_input.h"
 #include "render/render_failure.h"
 
 namespace counterpoint::render {
@@ -17,8 +18,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   line.melodiesFile = options.value("--melodies-file");
   line.minLength = options.value("--min-length");
   const std::optional<std::string> record = options.value("--record"), outStem = options.value("--out");
-  if (line.melodies && line.melodiesFile) throw RenderFailure{"give --melodies or --melodies-file, not both"};
-  if (!line.melodies && !line.melodiesFile) throw RenderFailure{"the melodies are missing: give --melodies or --melodies-file"};
+  requireOneMelodySource(line.melodies, line.melodiesFile);
   if (!record) throw RenderFailure{"the record is missing: give --record"};
   if (!outStem || outStem->empty()) throw RenderFailure{"where to write is missing: give --out STEM"};
   line.record = *record;

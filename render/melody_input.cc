@@ -23,6 +23,11 @@ std::string fileText(const std::string& path) {
 
 }  // namespace
 
+void requireOneMelodySource(const std::optional<std::string>& line, const std::optional<std::string>& file) {
+  if (line && file) throw RenderFailure{"give --melodies or --melodies-file, not both"};
+  if (!line && !file) throw RenderFailure{"the melodies are missing: give --melodies or --melodies-file"};
+}
+
 MelodyList readMelodies(const std::optional<std::string>& line, const std::optional<std::string>& file) {
   const std::string where = line ? "--melodies" : "--melodies-file " + *file;
   std::optional<MelodyList> melodies = parseMelodyList(line ? *line : fileText(*file));

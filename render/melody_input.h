@@ -10,6 +10,10 @@
 
 namespace counterpoint::render {
 
+// Throws RenderFailure unless exactly one of --melodies (line) and
+// --melodies-file (file) was given.
+void requireOneMelodySource(const std::optional<std::string>& line, const std::optional<std::string>& file);
+
 // Exactly one of line and file is given. Throws RenderFailure naming the
 // option: "--melodies-file FILE: cannot read: REASON", or
 // "--melodies: Prelude.read: no parse" for text that is no melody list.

@@ -2,17 +2,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
 #include "support/midi_reader.h"
 #include "support/process.h"
+#include "support/scratch_directory.h"
 #include "support/xml_tools.h"
 
 namespace counterpoint::render {
 namespace {
 
-namespace fs = std::filesystem;
 using ::testing::StartsWith;
 
 const std::string exampleMelodies = "[[0,2,4],[4,7,7],[7,11,12]]";
@@ -23,15 +22,10 @@ class RenderProgram : public ::testing::Test {
     arguments.insert(arguments.begin(), RENDER_BINARY);
     return testing::runCommand(arguments);
   }
-  std::string path(const std::string& name) const { return directory_ + "/" + name; }
-  std::set<std::string> namesInDirectory() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory_)) names.insert(entry.path().filename().string());
-    return names;
-  }
-  void TearDown() override { fs::remove_all(directory_); }
+  std::string path(const std::string& name) const { return scratch_.path(name); }
+  std::set<std::string> namesInDirectory() const { return scratch_.names(); }
 
-  std::string directory_ = testing::scratchDirectory();
+  testing::ScratchDirectory scratch_;
 };
 
 TEST_F(RenderProgram, RendersTheExampleIntoThreeFiles) {

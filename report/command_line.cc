@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cli/options.h"
+#include "render/melody_input.h"
 #include "report/report_failure.h"
 
 namespace counterpoint::report {
@@ -21,7 +22,7 @@ size_t topOf(const std::string& text) {
 
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   cli::Options options = cli::readOptionsOr<ReportFailure>(
-        arguments, {{"--force"}, {"--melodies", "--melodies-file", "--min-length", "--legend", "--top", "--out"}});
+      arguments, {{"--force"}, {"--melodies", "--melodies-file", "--min-length", "--legend", "--top", "--out"}});
   CommandLine line;
   line.help = options.help;
   line.version = options.version;
@@ -32,9 +33,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   line.legendFile = options.value("--legend");
   const std::optional<std::string> minLength = options.value("--min-length"), top = options.value("--top"),
                                    outPath = options.value("--out");
-  if (line.melodies && line.melodiesFile) throw ReportFailure{"give --melodies or --melodies-file, not both"};
-  if (!line.melodies && !line.melodiesFile)
-    throw ReportFailure{"the melodies are missing: give --melodies or --melodies-file"};
+  render::requireOneMelodySource(line.melodies, line.melodiesFile);
   if (!minLength) throw ReportFailure{"the minimum length is missing: give --min-length"};
   if (!outPath || outPath->empty()) throw ReportFailure{"where to write is missing: give --out REPORT.html"};
   line.minLength = *minLength;

@@ -4,18 +4,17 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "report/command_line.h"
 #include "support/process.h"
+#include "support/scratch_directory.h"
 
 namespace counterpoint::report {
 namespace {
 
-namespace fs = std::filesystem;
 
 // The integers of a text, in order ("-" binds to the digits after it).
 std::vector<int64_t> integersOf(const std::string& text) {
@@ -78,15 +77,10 @@ class ReportProgram : public ::testing::Test {
     arguments.insert(arguments.begin(), REPORT_BINARY);
     return testing::runCommand(arguments);
   }
-  std::string path(const std::string& name) const { return directory_ + "/" + name; }
-  std::set<std::string> namesInDirectory() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory_)) names.insert(entry.path().filename().string());
-    return names;
-  }
-  void TearDown() override { fs::remove_all(directory_); }
+  std::string path(const std::string& name) const { return scratch_.path(name); }
+  std::set<std::string> namesInDirectory() const { return scratch_.names(); }
 
-  std::string directory_ = testing::scratchDirectory();
+  testing::ScratchDirectory scratch_;
 };
 
 TEST_F(ReportProgram, HoldsExactlyTheRecordsCounterpointLists) {
