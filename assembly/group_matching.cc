@@ -19,10 +19,13 @@ void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, std::vector<G
   matches.resize(found);
 }
 
+// The table's rows are words of this many bits.
+constexpr size_t wordBits = 64;
+
 bool GroupTable::affordable(const TwoPartStore& store, int32_t firstMelody) {
   const double cells =
       static_cast<double>(store.firstStartCount(firstMelody)) * store.secondMelodyCount() * store.startCount();
-  const double bytesPerCell = (sizeof(uint64_t) + sizeof(uint32_t)) / 64.0;
+  const double bytesPerCell = (sizeof(uint64_t) + sizeof(uint32_t)) / static_cast<double>(wordBits);
   return store.hasCells() && cells * bytesPerCell <= static_cast<double>(store.heldBytes()) / 2 + (1 << 20);
 }
 
@@ -50,6 +53,8 @@ void GroupTable::release() {
   std::vector<uint32_t>().swap(keysBefore_);
 }
 
+namespace {
+
 // Counting bits has its own instruction on most x86-64 processors, but not
 // on the oldest the program runs on.
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -58,26 +63,36 @@ void GroupTable::release() {
 #define COUNTERPOINT_COUNTED_BITS
 #endif
 
-COUNTERPOINT_COUNTED_BITS void GroupTable::match(int32_t firstStart, const VoiceGroup& inner, const VoiceGroup& upper,
-                                                 std::vector<GroupMatch>& matches) const {
-  const uint64_t* const held = held_.data() + static_cast<size_t>(firstStart) * rowWords_;
-  const uint32_t* const before = keysBefore_.data() + static_cast<size_t>(firstStart) * rowWords_;
+// The entries of upper whose cells are set in held, each with its own mask
+// and the mask of the inner entry of the same cell (the place-th set bit,
+// counted with before). found is scratch.
+COUNTERPOINT_COUNTED_BITS void matchCells(const uint64_t* held, const uint32_t* before, const VoiceGroup& inner,
+                                          const VoiceGroup& upper, std::vector<uint32_t>& found,
+                                          std::vector<GroupMatch>& matches) {
   // Every entry is written and kept only when the inner group holds it:
   // no branch to mispredict on the few it holds.
-  found_.resize(upper.cells.size() + 1);
-  size_t found = 0;
+  found.resize(upper.cells.size() + 1);
+  size_t count = 0;
   for (size_t u = 0; u < upper.cells.size(); ++u) {
     const uint32_t cell = upper.cells[u];
-    found_[found] = static_cast<uint32_t>(u);
-    found += (held[cell / wordBits] >> (cell % wordBits)) & 1;
+    found[count] = static_cast<uint32_t>(u);
+    count += (held[cell / wordBits] >> (cell % wordBits)) & 1;
   }
-  matches.resize(found);
-  for (size_t k = 0; k < found; ++k) {
-    const uint32_t u = found_[k], cell = upper.cells[u];
+  matches.resize(count);
+  for (size_t k = 0; k < count; ++k) {
+    const uint32_t u = found[k], cell = upper.cells[u];
     const uint64_t below = (uint64_t{1} << (cell % wordBits)) - 1;
     const uint32_t place = before[cell / wordBits] + static_cast<uint32_t>(std::popcount(held[cell / wordBits] & below));
     matches[k] = {u, inner.masks[place], upper.masks[u]};
   }
+}
+
+}  // namespace
+
+void GroupTable::match(int32_t firstStart, const VoiceGroup& inner, const VoiceGroup& upper,
+                       std::vector<GroupMatch>& matches) const {
+  matchCells(held_.data() + static_cast<size_t>(firstStart) * rowWords_,
+             keysBefore_.data() + static_cast<size_t>(firstStart) * rowWords_, inner, upper, found_, matches);
 }
 
 }  // namespace counterpoint

@@ -43,8 +43,6 @@ class GroupTable {
              std::vector<GroupMatch>& matches) const;
 
  private:
-  static constexpr size_t wordBits = 64;
-
   size_t rowWords_ = 0;
   std::vector<uint64_t> held_;
   std::vector<uint32_t> keysBefore_;
