@@ -5,22 +5,76 @@
 
 namespace counterpoint {
 
-void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, std::vector<GroupMatch>& matches) {
+namespace {
+
+// The table's rows are words of this many bits.
+constexpr size_t wordBits = 64;
+
+// Counting bits has its own instruction on most x86-64 processors, but not
+// on the oldest the program runs on.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define COUNTERPOINT_COUNTED_BITS __attribute__((target_clones("popcnt", "default")))
+#else
+#define COUNTERPOINT_COUNTED_BITS
+#endif
+
+// before[w]: the bits set in held's words before word w.
+COUNTERPOINT_COUNTED_BITS void countBitsBefore(const uint64_t* held, size_t words, uint32_t* before) {
+  uint32_t bits = 0;
+  for (size_t w = 0; w < words; ++w) {
+    before[w] = bits;
+    bits += static_cast<uint32_t>(std::popcount(held[w]));
+  }
+}
+
+// Writes the indices of the cells set in held to found, in order, and
+// returns how many. found has room for count + 1.
+size_t heldCells(const uint64_t* held, const uint32_t* cells, size_t count, uint32_t* found) {
+  // Every index is written and kept only when held: no branch to
+  // mispredict on the few held.
+  size_t kept = 0;
+  for (size_t u = 0; u < count; ++u) {
+    found[kept] = static_cast<uint32_t>(u);
+    kept += (held[cells[u] / wordBits] >> (cells[u] % wordBits)) & 1;
+  }
+  return kept;
+}
+
+// The matches of the held entries found[0..kept) that combine at one of
+// the outer intervals: each finds its inner entry, the place-th set bit of
+// held, by counting with before.
+COUNTERPOINT_COUNTED_BITS void matchHeld(const uint64_t* held, const uint32_t* before, const VoiceGroup& inner,
+                                         const VoiceGroup& upper, uint32_t outerMask, const uint32_t* found,
+                                         size_t kept, std::vector<GroupMatch>& matches) {
+  matches.resize(kept + 1);
+  size_t combining = 0;
+  for (size_t k = 0; k < kept; ++k) {
+    const uint32_t u = found[k], cell = upper.cells[u];
+    const uint64_t below = (uint64_t{1} << (cell % wordBits)) - 1;
+    const uint32_t place = before[cell / wordBits] + static_cast<uint32_t>(std::popcount(held[cell / wordBits] & below));
+    matches[combining] = {u, inner.masks[place], upper.masks[u]};
+    combining += combines(outerMask, inner.masks[place], upper.masks[u]);
+  }
+  matches.resize(combining);
+}
+
+}  // namespace
+
+void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, uint32_t outerMask,
+                 std::vector<GroupMatch>& matches) {
   matches.resize(std::min(inner.keys.size(), upper.keys.size()) + 1);
   size_t found = 0;
-  // A match is written at every step and kept only when the keys are equal.
+  // A match is written at every step and kept only when the keys are equal
+  // and the intervals combine.
   for (size_t i = 0, u = 0; i < inner.keys.size() && u < upper.keys.size();) {
     const VoiceKey innerKey = inner.keys[i], upperKey = upper.keys[u];
     matches[found] = {static_cast<uint32_t>(u), inner.masks[i], upper.masks[u]};
-    found += innerKey == upperKey;
+    found += innerKey == upperKey && combines(outerMask, inner.masks[i], upper.masks[u]);
     i += innerKey <= upperKey;
     u += upperKey <= innerKey;
   }
   matches.resize(found);
 }
-
-// The table's rows are words of this many bits.
-constexpr size_t wordBits = 64;
 
 bool GroupTable::affordable(const TwoPartStore& store, int32_t firstMelody) {
   const double cells =
@@ -39,12 +93,7 @@ void GroupTable::fill(const TwoPartStore& store, int32_t firstMelody) {
     uint64_t* const held = held_.data() + firstStart * rowWords_;
     const VoiceGroup group = store.group(firstMelody, static_cast<int32_t>(firstStart));
     for (uint32_t cell : group.cells) held[cell / wordBits] |= uint64_t{1} << (cell % wordBits);
-    uint32_t* const before = keysBefore_.data() + firstStart * rowWords_;
-    uint32_t keys = 0;
-    for (size_t w = 0; w < rowWords_; ++w) {
-      before[w] = keys;
-      keys += static_cast<uint32_t>(std::popcount(held[w]));
-    }
+    countBitsBefore(held, rowWords_, keysBefore_.data() + firstStart * rowWords_);
   }
 }
 
@@ -53,46 +102,13 @@ void GroupTable::release() {
   std::vector<uint32_t>().swap(keysBefore_);
 }
 
-namespace {
-
-// Counting bits has its own instruction on most x86-64 processors, but not
-// on the oldest the program runs on.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define COUNTERPOINT_COUNTED_BITS __attribute__((target_clones("popcnt", "default")))
-#else
-#define COUNTERPOINT_COUNTED_BITS
-#endif
-
-// The entries of upper whose cells are set in held, each with its own mask
-// and the mask of the inner entry of the same cell (the place-th set bit,
-// counted with before). found is scratch.
-COUNTERPOINT_COUNTED_BITS void matchCells(const uint64_t* held, const uint32_t* before, const VoiceGroup& inner,
-                                          const VoiceGroup& upper, std::vector<uint32_t>& found,
-                                          std::vector<GroupMatch>& matches) {
-  // Every entry is written and kept only when the inner group holds it:
-  // no branch to mispredict on the few it holds.
-  found.resize(upper.cells.size() + 1);
-  size_t count = 0;
-  for (size_t u = 0; u < upper.cells.size(); ++u) {
-    const uint32_t cell = upper.cells[u];
-    found[count] = static_cast<uint32_t>(u);
-    count += (held[cell / wordBits] >> (cell % wordBits)) & 1;
-  }
-  matches.resize(count);
-  for (size_t k = 0; k < count; ++k) {
-    const uint32_t u = found[k], cell = upper.cells[u];
-    const uint64_t below = (uint64_t{1} << (cell % wordBits)) - 1;
-    const uint32_t place = before[cell / wordBits] + static_cast<uint32_t>(std::popcount(held[cell / wordBits] & below));
-    matches[k] = {u, inner.masks[place], upper.masks[u]};
-  }
-}
-
-}  // namespace
-
-void GroupTable::match(int32_t firstStart, const VoiceGroup& inner, const VoiceGroup& upper,
+void GroupTable::match(int32_t firstStart, const VoiceGroup& inner, const VoiceGroup& upper, uint32_t outerMask,
                        std::vector<GroupMatch>& matches) const {
-  matchCells(held_.data() + static_cast<size_t>(firstStart) * rowWords_,
-             keysBefore_.data() + static_cast<size_t>(firstStart) * rowWords_, inner, upper, found_, matches);
+  const uint64_t* const held = held_.data() + static_cast<size_t>(firstStart) * rowWords_;
+  found_.resize(upper.cells.size() + 1);
+  const size_t kept = heldCells(held, upper.cells.data(), upper.cells.size(), found_.data());
+  matchHeld(held, keysBefore_.data() + static_cast<size_t>(firstStart) * rowWords_, inner, upper, outerMask,
+            found_.data(), kept, matches);
 }
 
 }  // namespace counterpoint

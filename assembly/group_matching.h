@@ -3,6 +3,7 @@
 // whose (secondMelody, secondStart) is also in the group (s, ss).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,15 +14,46 @@ namespace counterpoint {
 
 // An inner start pair whose upper voices are listed: its place in the
 // upper group (whose key is the third voice), its start intervals and those
-// of the upper pair. The key is read only for the few that combine.
+// of the upper pair. The key is read only for those that combine.
 struct GroupMatch {
   uint32_t place;
   IntervalMask inner;
   IntervalMask upperPair;
 };
 
-// The keys the two groups share, in key order, by a merge without branches.
-void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, std::vector<GroupMatch>& matches);
+// Whether an inner start pair combines with the outer one at one of the
+// outer start intervals (bit x of outerMask for interval x + 1): the upper
+// pair's interval is y - x + 1, so inner interval y goes with outer
+// interval x when bit y - x of the upper mask is set.
+inline bool combines(uint32_t outerMask, IntervalMask inner, IntervalMask upperPair) {
+  static_assert(lowestStartInterval == 1);
+  bool any = false;
+  for (uint32_t bits = outerMask; bits != 0; bits &= bits - 1)
+    any |= (inner & (uint32_t{upperPair} << std::countr_zero(bits))) != 0;
+  return any;
+}
+
+// Asks for the parts of an upper group that a lookup reads first (its cells
+// for the table, its keys for the merge, and its masks) to be brought into
+// the cache.
+inline void prefetchForLookup(const VoiceGroup& upper, bool byTable) {
+  constexpr size_t line = 64;
+  const auto ask = [](const void* data, size_t bytes) {
+    const char* const begin = static_cast<const char*>(data);
+    for (size_t offset = 0; offset < bytes; offset += line) __builtin_prefetch(begin + offset);
+  };
+  if (byTable) {
+    ask(upper.cells.data(), upper.cells.size_bytes());
+  } else {
+    ask(upper.keys.data(), upper.keys.size_bytes());
+  }
+  ask(upper.masks.data(), upper.masks.size_bytes());
+}
+
+// The keys the two groups share that combine at one of the outer
+// intervals, in key order, by a merge without branches.
+void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, uint32_t outerMask,
+                 std::vector<GroupMatch>& matches);
 
 // The groups of one first melody as rows of bits by first start, one bit
 // per key, whether the group holds it, and for every word of bits the
@@ -38,8 +70,8 @@ class GroupTable {
   void release();
 
   // The keys of upper that inner, group(firstMelody, firstStart), also
-  // holds, in key order.
-  void match(int32_t firstStart, const VoiceGroup& inner, const VoiceGroup& upper,
+  // holds and that combine at one of the outer intervals, in key order.
+  void match(int32_t firstStart, const VoiceGroup& inner, const VoiceGroup& upper, uint32_t outerMask,
              std::vector<GroupMatch>& matches) const;
 
  private:

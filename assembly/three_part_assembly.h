@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,31 +41,48 @@ void assembleThreePart(const TwoPartStore& store, Emit&& emit, GroupLookup looku
     const bool tabled = lookup == GroupLookup::cheapest ? GroupTable::affordable(store, first)
                                                         : lookup == GroupLookup::byTable && store.hasCells();
     if (tabled) table.fill(store, first);
-    store.forEachInSearchOrder(first, [&](int32_t second, int32_t firstStart, size_t outer) {
-      const VoiceGroup inner = store.group(first, firstStart);
-      const int32_t secondStart = startOf(inner.keys[outer]);
-      const VoiceGroup upper = store.group(second, secondStart);
+    // Each outer start pair is assembled one step late, so that the upper
+    // group of the next is on its way from memory meanwhile.
+    struct Outer {
+      int32_t second, firstStart;
+      size_t place;
+      VoiceGroup inner, upper;
+    };
+    std::optional<Outer> pending;
+    const auto assemble = [&](const Outer& o) {
+      const uint32_t outerMask = o.inner.masks[o.place];
+      const int32_t secondStart = startOf(o.inner.keys[o.place]);
       // Both groups are in key order, so the matches come in the order of
       // the inner records.
       if (tabled) {
-        table.match(firstStart, inner, upper, matches);
+        table.match(o.firstStart, o.inner, o.upper, outerMask, matches);
       } else {
-        mergeGroups(inner, upper, matches);
+        mergeGroups(o.inner, o.upper, outerMask, matches);
       }
-      // The upper pair's interval is y - x + 1, so inner interval y goes
-      // with outer interval x when bit y - x of the upper mask is set (bit
-      // b standing for interval b + 1).
-      static_assert(lowestStartInterval == 1);
-      for (uint32_t outerBits = inner.masks[outer]; outerBits != 0; outerBits &= outerBits - 1) {
+      // Inner interval y goes with outer interval x where bit y - x of the
+      // upper mask is set (see combines).
+      for (uint32_t outerBits = outerMask; outerBits != 0; outerBits &= outerBits - 1) {
         const int shift = std::countr_zero(outerBits);
-        for (const GroupMatch& match : matches)
-          for (uint32_t innerBits = match.inner & (uint32_t{match.upperPair} << shift); innerBits != 0;
-               innerBits &= innerBits - 1)
-            emit(ThreePartCounterpoint{first, second, melodyOf(upper.keys[match.place]), firstStart, secondStart,
-                                       startOf(upper.keys[match.place]), intervalOfBit(shift),
-                                       intervalOfBit(std::countr_zero(innerBits))});
+        for (const GroupMatch& match : matches) {
+          uint32_t innerBits = match.inner & (uint32_t{match.upperPair} << shift);
+          if (innerBits == 0) continue;
+          // The table's lookup has just read the cell; the key may be far
+          // from the cache.
+          const VoiceKey third = tabled ? store.keyOfCell(o.upper.cells[match.place]) : o.upper.keys[match.place];
+          for (; innerBits != 0; innerBits &= innerBits - 1)
+            emit(ThreePartCounterpoint{first, o.second, melodyOf(third), o.firstStart, secondStart, startOf(third),
+                                       intervalOfBit(shift), intervalOfBit(std::countr_zero(innerBits))});
+        }
       }
+    };
+    store.forEachInSearchOrder(first, [&](int32_t second, int32_t firstStart, size_t outer) {
+      const VoiceGroup inner = store.group(first, firstStart);
+      const VoiceGroup upper = store.group(second, startOf(inner.keys[outer]));
+      prefetchForLookup(upper, tabled);
+      if (pending) assemble(*pending);
+      pending = Outer{second, firstStart, outer, inner, upper};
     });
+    if (pending) assemble(*pending);
   }
   table.release();
 }

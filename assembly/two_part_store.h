@@ -78,6 +78,12 @@ class TwoPartStore {
     return static_cast<uint64_t>(secondMelodyCount_) * static_cast<uint64_t>(startCount_) <= UINT32_MAX;
   }
 
+  // The key of a cell number, when the store has cells.
+  VoiceKey keyOfCell(uint32_t cell) const {
+    const auto starts = static_cast<uint32_t>(startCount_);
+    return voiceKey(static_cast<int32_t>(cell / starts), static_cast<int32_t>(cell % starts));
+  }
+
   // The bytes held for the entries and their grouping.
   size_t heldBytes() const;
 
