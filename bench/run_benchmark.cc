@@ -1,7 +1,8 @@
 // Times the program against the straightforward build on every workload,
 // both in one run: each run a whole process with its standard input from
 // the workload; CPU time (user and system, from the kernel's accounting of
-// the finished process) and wall time, the median of several runs; peak
+// the finished process) and wall time, the median of several runs (the
+// program's spread between the straightforward build's); peak
 // memory; whether both wrote the same bytes; and the output floor, the time
 // the program's own listing code takes to write the same listings from
 // records already in memory.
@@ -155,8 +156,9 @@ int main(int argc, char** argv) {
       std::printf("%s\n\n", usage);
       std::printf(
           "Times the program and the straightforward build on each workload (CPU and wall time, the\n"
-          "median of --runs runs, 3 by default), with the output floor and peak memory, and checks\n"
-          "that both write the same output. A straightforward run longer than --baseline-limit\n"
+          "median of --runs runs, 3 by default; the program runs that many times again after each\n"
+          "straightforward run, so both face the same load), with the output floor and peak memory,\n"
+          "and checks that both write the same output. A straightforward run longer than --baseline-limit\n"
           "seconds (900 by default) and 25 times the program's median is stopped; its figures are\n"
           "then lower bounds. --quick runs each workload a few times smaller, once, in seconds. The\n"
           "figures never make the run fail; output that differs between the builds does (status 1).\n\n"
@@ -176,9 +178,10 @@ int main(int argc, char** argv) {
   if (runs == 0) runs = quick ? 1 : 3;
 
   describeMachine();
-  std::printf("%s%d run%s each, median; CPU is user + system time of the whole process; standard output to "
-              "/dev/null; seed %u\n\n",
-              quick ? "quick sizes, " : "", runs, runs == 1 ? "" : "s", seed);
+  std::printf("%s%d run%s of the straightforward build and output floor, %d of the program (%d before the "
+              "straightforward build and %d after each of its runs), medians; CPU is user + system time of the "
+              "whole process; standard output to /dev/null; seed %u\n\n",
+              quick ? "quick sizes, " : "", runs, runs == 1 ? "" : "s", runs * (runs + 1), runs, runs, seed);
   std::printf("| workload | 2-part records | 3-part records | program CPU | program wall | straightforward CPU | "
               "straightforward wall | ratio CPU | ratio wall | output floor CPU | program / floor | "
               "program peak | straightforward peak | same output |\n");
@@ -198,12 +201,15 @@ int main(int argc, char** argv) {
     std::vector<double> programCpu, programWall;
     long programPeak = 0;
     bool ok = true;
-    for (int r = 0; r < runs && ok; ++r) {
-      const Run run = runOnce(COUNTERPOINT_PROGRAM, inputPath, std::nullopt, false);
-      ok = check(run, "program");
-      programCpu.push_back(run.cpuSeconds), programWall.push_back(run.wallSeconds);
-      programPeak = std::max(programPeak, run.peakKilobytes);
-    }
+    const auto runProgram = [&] {
+      for (int r = 0; r < runs && ok; ++r) {
+        const Run run = runOnce(COUNTERPOINT_PROGRAM, inputPath, std::nullopt, false);
+        ok = check(run, "program");
+        programCpu.push_back(run.cpuSeconds), programWall.push_back(run.wallSeconds);
+        programPeak = std::max(programPeak, run.peakKilobytes);
+      }
+    };
+    runProgram();
     std::vector<double> floorCpu;
     for (int r = 0; r < runs && ok; ++r) {
       const Run run = runOnce(COUNTERPOINT_OUTPUT_FLOOR, inputPath, std::nullopt, false);
@@ -213,7 +219,9 @@ int main(int argc, char** argv) {
       floorCpu.push_back(cpu);
     }
     // The straightforward build through a pipe, to compare its output with
-    // the program's; the program once more the same way.
+    // the program's; the program once more the same way. The program runs
+    // again after each straightforward run, so that its median is taken
+    // over the same stretch of a shared machine's load as the other's.
     std::vector<double> baselineCpu, baselineWall;
     long baselinePeak = 0;
     bool stopped = false;
@@ -226,6 +234,7 @@ int main(int argc, char** argv) {
       baselinePeak = std::max(baselinePeak, run.peakKilobytes);
       stopped = run.stopped;
       baselineHash = run.digest.hash();
+      runProgram();
     }
     const Run counted = runOnce(COUNTERPOINT_PROGRAM, inputPath, std::nullopt, true);
     ok = ok && check(counted, "program");
