@@ -8,10 +8,12 @@
 
 int main(int argc, char** argv) {
   using namespace counterpoint::bench;
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: generate_workload NAME [SEED]\nworkloads:\n");
-    for (const Workload& w : workloads()) std::fprintf(stderr, "  %-15s %s\n", w.name.c_str(), w.what.c_str());
-    return 2;
+  const bool help = argc == 2 && std::string(argv[1]) == "--help";
+  if (help || argc < 2 || argc > 3) {
+    std::FILE* const to = help ? stdout : stderr;
+    std::fprintf(to, "usage: generate_workload NAME [SEED]\nworkloads:\n");
+    for (const Workload& w : workloads()) std::fprintf(to, "  %-15s %s\n", w.name.c_str(), w.what.c_str());
+    return help ? 0 : 2;
   }
   const uint32_t seed = argc == 3 ? static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 1;
   const std::string input = workloadInput(argv[1], seed);
