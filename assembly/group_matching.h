@@ -14,7 +14,7 @@ namespace counterpoint {
 
 // An inner start pair whose upper voices are listed: its place in the
 // upper group (whose key is the third voice), its start intervals and those
-// of the upper pair. The key is read only for those that combine.
+// of the upper pair.
 struct GroupMatch {
   uint32_t place;
   IntervalMask inner;
