@@ -24,6 +24,8 @@
 #include "search/start_filter.h"
 #include "search/start_grid.h"
 #include "search/start_measure.h"
+#include "search/start_table.h"
+#include "search/table_survivors.h"
 #include "search/voice_pair.h"
 
 namespace counterpoint {
@@ -58,18 +60,11 @@ class PairSearch {
     const int64_t lastSecond = lastStartPosition(voices.second.pitches.size(), minLength);
     if (lastFirst < 0 || lastSecond < 0) return;
 
-    const auto emitLengths = [&](int64_t firstStart, int64_t secondStart, const StartLengths& lengths) {
-      for (IntervalCode c = lowestStartInterval; c <= highestStartInterval; ++c)
-        if (lengths[c - lowestStartInterval] >= minLength)
-          emit(PairAlignment{static_cast<int32_t>(firstStart), static_cast<int32_t>(secondStart), c,
-                             lengths[c - lowestStartInterval]});
-    };
-
     if (minLength < 1) {  // starts run past the ends: measure every start pair on its own
       for (int64_t firstStart = 0; firstStart <= lastFirst; ++firstStart)
         for (int64_t secondStart = 0; secondStart <= lastSecond; ++secondStart)
           if (!skipEqualStarts || firstStart != secondStart)
-            emitLengths(firstStart, secondStart, measureStartPair(voices, firstStart, secondStart));
+            emitLengths(firstStart, secondStart, measureStartPair(voices, firstStart, secondStart), minLength, emit);
       return;
     }
     // Bands of first-voice starts keep the grid and the lengths held for it
@@ -82,15 +77,46 @@ class PairSearch {
       grid_.reset(band, std::min(bandRows, lastFirst + 1 - band), lastSecond + 1);
       if (minLength == 1) markAll(lastSecond, skipEqualStarts);
       else filter_.markSurvivors(voices, minLength, lastSecond, skipEqualStarts, grid_);
-      measureMarked(voices);
-      size_t slot = 0;
-      for (int64_t firstStart = band; firstStart < grid_.endRow(); ++firstStart)
-        grid_.forEachMarked(firstStart,
-                            [&](int64_t secondStart) { emitLengths(firstStart, secondStart, lengths_[slot++]); });
+      measureAndEmit(voices, minLength, 0, emit);
     }
   }
 
+  // As run (minLength at least 1), for the start pairs of marks alone, each
+  // with the start intervals to measure: in any order in which the start
+  // pairs of each diagonal come in ascending order.
+  template <typename Emit>
+  void runMarked(const VoicePair& voices, int32_t minLength, std::span<const MarkedStart> marks, Emit&& emit) {
+    if (marks.empty()) return;
+    const int64_t lastFirst = lastStartPosition(voices.first.pitches.size(), minLength);
+    const int64_t lastSecond = lastStartPosition(voices.second.pitches.size(), minLength);
+    grid_.reset(0, lastFirst + 1, lastSecond + 1);
+    grid_.markByDiagonal(marks);
+    measureAndEmit(voices, minLength, minLength - 1, emit);
+  }
+
  private:
+  template <typename Emit>
+  static void emitLengths(int64_t firstStart, int64_t secondStart, const StartLengths& lengths, int32_t minLength,
+                          Emit& emit) {
+    for (IntervalCode c = lowestStartInterval; c <= highestStartInterval; ++c)
+      if (lengths[c - lowestStartInterval] >= minLength)
+        emit(PairAlignment{static_cast<int32_t>(firstStart), static_cast<int32_t>(secondStart), c,
+                           lengths[c - lowestStartInterval]});
+  }
+
+  // Measures the start pairs marked in the grid, knownSteps steps after
+  // each known to pass, and emits those that reach minLength in search
+  // order.
+  template <typename Emit>
+  void measureAndEmit(const VoicePair& voices, int32_t minLength, int32_t knownSteps, Emit& emit) {
+    measureMarked(voices, knownSteps);
+    size_t slot = 0;
+    for (int64_t firstStart = grid_.firstRow(); firstStart < grid_.endRow(); ++firstStart)
+      grid_.forEachMarked(firstStart, [&](int64_t secondStart) {
+        emitLengths(firstStart, secondStart, lengths_[slot++], minLength, emit);
+      });
+  }
+
   // Marks every start pair of the band, diagonal by diagonal.
   void markAll(int64_t lastSecondStart, bool skipEqualStarts) {
     for (int64_t diagonal = grid_.firstRow() - lastSecondStart; diagonal < grid_.endRow(); ++diagonal) {
@@ -103,7 +129,7 @@ class PairSearch {
 
   // The lengths of every marked start pair, into lengths_ by slot, one
   // walk per diagonal.
-  void measureMarked(const VoicePair& voices) {
+  void measureMarked(const VoicePair& voices, int32_t knownSteps) {
     const std::span<const MarkedStart> marks = grid_.marks();
     const std::span<const uint32_t> slots = grid_.assignSlots();
     lengths_.resize(marks.size());
@@ -111,7 +137,8 @@ class PairSearch {
     for (size_t begin = 0, end; begin < marks.size(); begin = end) {
       end = begin + 1;
       while (end < marks.size() && diagonalOf(marks[end]) == diagonalOf(marks[begin])) ++end;
-      walk_.measure(voices, marks.subspan(begin, end - begin), slots.subspan(begin, end - begin), lengths_);
+      walk_.measure(voices, marks.subspan(begin, end - begin), slots.subspan(begin, end - begin), lengths_,
+                    knownSteps);
     }
   }
 
@@ -140,16 +167,50 @@ void findTwoPartCounterpoints(const MelodyList& melodies, int32_t minLength, Emi
   for (std::size_t m = 0; m < melodies.size(); ++m)
     if (lastStartPosition(melodies[m].size(), minLength) >= 0) searched.push_back(static_cast<int32_t>(m));
   std::vector<std::vector<int32_t>> steps(melodies.size());
-  for (int32_t m : searched) steps[m] = wrappedSteps(melodies[m]);
+  std::vector<SteppedMelody> voices(melodies.size());
+  for (int32_t m : searched) steps[m] = wrappedSteps(melodies[m]), voices[m] = {melodies[m], steps[m]};
+
+  // Short minimum lengths: one table finds the start pairs to measure for
+  // all melodies of narrow range at once, a group of first melodies at a
+  // time; every other pair is searched on its own.
+  const bool tableLengths = minLength >= 2 && minLength - 1 <= longestTableSpan;
+  std::vector<char> inTable(melodies.size(), 0);
+  std::vector<int32_t> tableMelodies;
+  for (int32_t m : searched)
+    if (tableLengths && suitsStartTable(melodies[m])) inTable[m] = 1, tableMelodies.push_back(m);
+  StartTable table;
+  if (!tableMelodies.empty()) table.build(voices, tableMelodies, minLength);
+  TableSurvivors survivors;
+
   PairSearch search;
-  for (int32_t firstMelody : searched)
-    for (int32_t secondMelody : searched)
-      search.run(VoicePair{{melodies[firstMelody], steps[firstMelody]}, {melodies[secondMelody], steps[secondMelody]}},
-                 minLength, firstMelody == secondMelody,
-                 [&](const PairAlignment& a) {
-                   emit(TwoPartCounterpoint{firstMelody, secondMelody, a.firstStart, a.secondStart,
-                                            a.startInterval, a.length});
-                 });
+  for (size_t groupBegin = 0, groupEnd; groupBegin < searched.size(); groupBegin = groupEnd) {
+    // About firstStartsPerGroup first starts a group, which a block of the
+    // table serves before the next block is read.
+    constexpr int64_t firstStartsPerGroup = 512;
+    std::vector<int32_t> group;
+    int64_t firstStarts = 0;
+    for (groupEnd = groupBegin; groupEnd < searched.size() && firstStarts < firstStartsPerGroup; ++groupEnd) {
+      const int32_t m = searched[groupEnd];
+      firstStarts += 1 + lastStartPosition(melodies[m].size(), minLength);
+      if (inTable[m]) group.push_back(m);
+    }
+    survivors.collect(table, voices, group);
+    size_t k = 0;
+    for (size_t g = groupBegin; g < groupEnd; ++g) {
+      const int32_t firstMelody = searched[g];
+      for (int32_t secondMelody : searched) {
+        const auto emitPair = [&](const PairAlignment& a) {
+          emit(TwoPartCounterpoint{firstMelody, secondMelody, a.firstStart, a.secondStart, a.startInterval, a.length});
+        };
+        const VoicePair pair{voices[firstMelody], voices[secondMelody]};
+        if (inTable[firstMelody] && inTable[secondMelody])
+          search.runMarked(pair, minLength, survivors.of(k, secondMelody), emitPair);
+        else
+          search.run(pair, minLength, firstMelody == secondMelody, emitPair);
+      }
+      k += inTable[firstMelody];
+    }
+  }
 }
 
 }  // namespace counterpoint

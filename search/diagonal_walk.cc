@@ -25,7 +25,7 @@ size_t home(uint32_t id, int tableBits) { return static_cast<size_t>((id * 0x9E3
 }  // namespace
 
 void DiagonalWalk::measure(const VoicePair& voices, std::span<const MarkedStart> starts,
-                           std::span<const uint32_t> slots, std::span<StartLengths> lengths) {
+                           std::span<const uint32_t> slots, std::span<StartLengths> lengths, int32_t knownSteps) {
   if (starts.empty()) return;
   const int64_t diagonal = int64_t{starts[0].firstStart} - starts[0].secondStart;
   const int64_t end = std::min(voices.firstSize(), voices.secondSize() + diagonal);
@@ -34,12 +34,12 @@ void DiagonalWalk::measure(const VoicePair& voices, std::span<const MarkedStart>
   int64_t note = 0;
   while (next < starts.size() || !blocks_.empty()) {
     if (blocks_.empty()) {
-      // Nothing open: the next start on its own, up to where the one after
-      // it begins.
+      // Nothing open: the next start on its own, past the steps known to
+      // pass, up to where the one after it begins.
       const MarkedStart start = starts[next];
       const uint32_t slot = slots[next++];
-      note = start.firstStart + 1;
       const int64_t stop = next < starts.size() ? starts[next].firstStart + 1 : end;
+      note = std::min(start.firstStart + 1 + int64_t{knownSteps}, stop);
       const uint32_t alive = measureAlone(voices, start, stop, note, lengths[slot]);
       if (alive != 0) open(voices, diagonal, start, slot, alive);
       continue;

@@ -27,9 +27,10 @@ class DiagonalWalk {
   // least one note left in both voices. Sets lengths[slots[k]][c -
   // lowestStartInterval] to the number of leading admissible steps of
   // starts[k] with start interval c, for the start intervals of
-  // starts[k].intervals, and to 0 for the others.
+  // starts[k].intervals, and to 0 for the others. The first knownSteps
+  // steps after each start are known to pass for its start intervals.
   void measure(const VoicePair& voices, std::span<const MarkedStart> starts, std::span<const uint32_t> slots,
-               std::span<StartLengths> lengths);
+               std::span<StartLengths> lengths, int32_t knownSteps = 0);
 
  private:
   // An open alignment: a start and a start interval.

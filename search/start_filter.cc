@@ -180,17 +180,7 @@ bool StartFilter::markByColumns(const VoicePair& voices, int32_t minLength, int6
       if (const uint32_t intervals = intervals_[s * rows + i];
           intervals != 0 && !(skipEqualStarts && firstRow + i == s))
         survivors_.push_back({static_cast<int32_t>(firstRow + i), static_cast<int32_t>(s), intervals});
-  // Into the grid diagonal by diagonal, each in ascending order.
-  diagonalCounts_.assign(static_cast<size_t>(rows + columns), 0);
-  const auto diagonalIndex = [&](const MarkedStart& m) {
-    return static_cast<size_t>(m.firstStart - firstRow - m.secondStart + lastSecondStart);
-  };
-  for (const MarkedStart& m : survivors_) ++diagonalCounts_[diagonalIndex(m)];
-  uint32_t sum = 0;
-  for (uint32_t& count : diagonalCounts_) sum += std::exchange(count, sum);
-  sorted_.resize(survivors_.size());
-  for (const MarkedStart& m : survivors_) sorted_[diagonalCounts_[diagonalIndex(m)]++] = m;
-  for (const MarkedStart& m : sorted_) grid.mark(m.firstStart, m.secondStart, m.intervals);
+  grid.markByDiagonal(survivors_);
   return true;
 }
 

@@ -49,8 +49,7 @@ class StartFilter {
   std::vector<const uint64_t*> columnSources_;
   std::vector<int64_t> rowShifts_, columnShifts_;
   std::vector<uint32_t> intervals_;
-  std::vector<MarkedStart> survivors_, sorted_;
-  std::vector<uint32_t> diagonalCounts_;
+  std::vector<MarkedStart> survivors_;
 };
 
 }  // namespace counterpoint

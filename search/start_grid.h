@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace counterpoint {
@@ -27,6 +28,7 @@ class StartGrid {
   void reset(int64_t firstRow, int64_t rows, int64_t columns) {
     firstRow_ = firstRow;
     rows_ = rows;
+    columns_ = columns;
     wordsPerRow_ = (columns + 63) / 64;
     words_.assign(static_cast<size_t>(rows * wordsPerRow_), 0);
     marks_.clear();
@@ -36,6 +38,21 @@ class StartGrid {
   void mark(int64_t firstStart, int64_t secondStart, uint32_t intervals) {
     words_[index(firstStart, secondStart)] |= uint64_t{1} << (secondStart % 64);
     marks_.push_back({static_cast<int32_t>(firstStart), static_cast<int32_t>(secondStart), intervals});
+  }
+
+  // Marks starts, none marked yet, diagonal by diagonal. The starts of each
+  // diagonal must come in ascending order, the diagonals in any.
+  void markByDiagonal(std::span<const MarkedStart> starts) {
+    diagonalCounts_.assign(static_cast<size_t>(rows_ + columns_), 0);
+    const auto diagonalIndex = [&](const MarkedStart& m) {
+      return static_cast<size_t>(m.firstStart - firstRow_ - m.secondStart + columns_ - 1);
+    };
+    for (const MarkedStart& m : starts) ++diagonalCounts_[diagonalIndex(m)];
+    uint32_t sum = 0;
+    for (uint32_t& count : diagonalCounts_) sum += std::exchange(count, sum);
+    sorted_.resize(starts.size());
+    for (const MarkedStart& m : starts) sorted_[diagonalCounts_[diagonalIndex(m)]++] = m;
+    for (const MarkedStart& m : sorted_) mark(m.firstStart, m.secondStart, m.intervals);
   }
 
   int64_t firstRow() const { return firstRow_; }
@@ -77,9 +94,10 @@ class StartGrid {
     return static_cast<size_t>((firstStart - firstRow_) * wordsPerRow_ + secondStart / 64);
   }
 
-  int64_t firstRow_ = 0, rows_ = 0, wordsPerRow_ = 0;
+  int64_t firstRow_ = 0, rows_ = 0, columns_ = 0, wordsPerRow_ = 0;
   std::vector<uint64_t> words_;
-  std::vector<MarkedStart> marks_;
+  std::vector<MarkedStart> marks_, sorted_;
+  std::vector<uint32_t> diagonalCounts_;
   std::vector<uint32_t> rankBefore_, slots_;
 };
 

@@ -169,6 +169,31 @@ TEST(Agreement, NarrowTunesWithWideLastStepsMatchTheStraightforwardSearch) {
   }
 }
 
+// Lists of many melodies at minimum lengths of two to seventeen notes:
+// hundreds of starts laid out side by side, melodies whose starts cross
+// from one block of starts to the next, ranges just inside and just
+// outside what is laid out (those melodies searched pair by pair, in
+// between the others), a melody against itself.
+TEST(Agreement, ManyNarrowMelodiesMatchTheStepByStepSearch) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> count(12, 40), notes(2, 70), kind(0, 9);
+  for (int32_t minLength : {2, 3, 5, 8, 12, 16, 17}) {
+    MelodyList melodies(count(rng));
+    for (Melody& melody : melodies) {
+      melody = tonalWalk(rng, notes(rng), 40 + kind(rng));
+      const int k = kind(rng);
+      if (melody.empty() || k > 1) continue;
+      // A range of exactly 96 semitones or of 97.
+      const auto [low, high] = std::minmax_element(melody.begin(), melody.end());
+      melody[static_cast<size_t>(high - melody.begin())] = *low + 96 + k;
+    }
+    std::vector<TwoPartCounterpoint> expected;
+    oracle::findTwoPartCounterpointsAsWritten(melodies, minLength,
+                                              [&](const TwoPartCounterpoint& r) { expected.push_back(r); });
+    ASSERT_EQ(fastSearch(melodies, minLength), expected) << "minLength " << minLength;
+  }
+}
+
 // Longer melodies and minimum lengths: the sweeps that skip along long
 // windows, split diagonals whose offsets spread wide and work in bands of
 // first starts; the walks along diagonals that end whole runs of equal

@@ -1,0 +1,149 @@
+#include "search/start_table.h"
+
+#include <algorithm>
+
+#include "search/interval_windows.h"
+
+namespace counterpoint {
+
+namespace {
+
+constexpr int wordsPerBlock = StartTable::wordsPerBlock;
+constexpr int sliceWords = startIntervalCount * wordsPerBlock;
+
+int direction(int64_t step) { return (step > 0) - (step < 0); }
+
+// a[i] bit j and a[j] bit i exchanged for every i and j.
+void transpose(uint64_t (&a)[64]) {
+  uint64_t mask = 0x00000000FFFFFFFFu;
+  for (int j = 32; j != 0; j >>= 1, mask ^= mask << j)
+    for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
+      const uint64_t t = ((a[k] >> j) ^ a[k | j]) & mask;
+      a[k] ^= t << j;
+      a[k | j] ^= t;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define COUNTERPOINT_WIDE_WORDS __attribute__((target_clones("avx2", "default")))
+#else
+#define COUNTERPOINT_WIDE_WORDS
+#endif
+
+// ANDs into passing the slices of the steps whose slice offset is not
+// negative; false as soon as no bit is left.
+COUNTERPOINT_WIDE_WORDS bool andSlices(const uint64_t* base, const int64_t* sliceOffsets, int32_t steps,
+                                       uint64_t* passing) {
+  uint64_t acc[sliceWords];
+  for (int k = 0; k < sliceWords; ++k) acc[k] = passing[k];
+  for (int32_t x = 0; x < steps; ++x) {
+    if (sliceOffsets[x] < 0) continue;
+    const uint64_t* const slice = base + sliceOffsets[x];
+    for (int k = 0; k < sliceWords; ++k) acc[k] &= slice[k];
+    if (x % 4 == 3) {
+      uint64_t any = 0;
+      for (int k = 0; k < sliceWords; ++k) any |= acc[k];
+      if (any == 0) return false;
+    }
+  }
+  uint64_t any = 0;
+  for (int k = 0; k < sliceWords; ++k) any |= passing[k] = acc[k];
+  return any != 0;
+}
+
+}  // namespace
+
+bool suitsStartTable(std::span<const Pitch> pitches) {
+  if (pitches.empty()) return true;
+  const auto [low, high] = std::minmax_element(pitches.begin(), pitches.end());
+  return int64_t{*high} - *low <= widestTableRange;
+}
+
+void StartTable::build(std::span<const SteppedMelody> voices, std::span<const int32_t> secondMelodies,
+                       int32_t minLength) {
+  span_ = minLength - 1;
+  starts_.clear();
+  melodyInBlock_.clear();
+  ranges_.assign(voices.size(), {0, 0});
+  int64_t lowestRise = 0, highestRise = 0;
+  for (int32_t m : secondMelodies) {
+    const std::span<const Pitch> pitches = voices[m].pitches;
+    ranges_[static_cast<size_t>(m)].begin = starts_.size();
+    for (int64_t s = 0; s + minLength <= static_cast<int64_t>(pitches.size()); ++s) {
+      const bool blockBegins = starts_.size() % startsPerBlock == 0;
+      melodyInBlock_.push_back(blockBegins ? 0 : static_cast<uint8_t>(melodyInBlock_.back() + (s == 0)));
+      starts_.push_back({m, static_cast<int32_t>(s)});
+      for (int64_t x = 1; x <= span_; ++x) {
+        const int64_t rise = int64_t{pitches[s + x]} - pitches[s];
+        lowestRise = std::min(lowestRise, rise), highestRise = std::max(highestRise, rise);
+      }
+    }
+    ranges_[static_cast<size_t>(m)].end = starts_.size();
+  }
+  // Keys outside the rows admit every step of every start; the rows reach
+  // a slice's width beyond them so that a slice that meets them is whole.
+  constexpr int32_t margin = startIntervalCount - 1;
+  lowestKey_ = static_cast<int32_t>(lowestRuledInterval - highestRise - margin);
+  rows_ = highestRuledInterval - lowestRise + margin - lowestKey_ + 1;
+  words_.assign(blockCount() * static_cast<size_t>(span_ * 3 * rows_ * wordsPerBlock), 0);
+  for (size_t block = 0; block < blockCount(); ++block) buildBlock(voices, block);
+}
+
+// Each start's admitted keys are formed as words along the rows, 64 starts
+// by 64 rows at a time, and turned into rows of starts.
+void StartTable::buildBlock(std::span<const SteppedMelody> voices, size_t block) {
+  uint64_t* const blockWords = words_.data() + block * static_cast<size_t>(span_ * 3 * rows_ * wordsPerBlock);
+  uint64_t square[64];
+  for (int32_t x = 0; x < span_; ++x)
+    for (int dir = 0; dir < 3; ++dir)
+      for (int w = 0; w < wordsPerBlock; ++w)
+        for (int64_t rowBegin = 0; rowBegin < rows_; rowBegin += 64) {
+          for (int bit = 0; bit < 64; ++bit) {
+            const size_t t = block * startsPerBlock + static_cast<size_t>(w * 64 + bit);
+            if (t >= starts_.size()) {
+              square[bit] = 0;
+              continue;
+            }
+            const SteppedMelody& second = voices[starts_[t].melody];
+            const int64_t s = starts_[t].start;
+            const int64_t rise = int64_t{second.pitches[s + x + 1]} - second.pitches[s];
+            const MotionCode motion = static_cast<MotionCode>((dir - 1) * direction(second.steps[s + x + 1]));
+            square[bit] = ~forbiddenWindow(motion, static_cast<IntervalCode>(lowestKey_ + rowBegin + rise));
+          }
+          transpose(square);
+          for (int64_t r = 0; r < 64 && rowBegin + r < rows_; ++r)
+            blockWords[rowIndex(x, dir, rowBegin + r) * wordsPerBlock + static_cast<size_t>(w)] = square[r];
+        }
+}
+
+FirstStartKeys StartTable::keysOf(const SteppedMelody& first, int64_t firstStart) const {
+  FirstStartKeys keys{};
+  for (int32_t x = 0; x < span_; ++x) {
+    const int64_t rise = int64_t{first.pitches[firstStart + x + 1]} - first.pitches[firstStart];
+    keys.lowestKey[x] = static_cast<int32_t>(lowestStartInterval - rise);
+    keys.direction[x] = static_cast<uint8_t>(direction(first.steps[firstStart + x + 1]) + 1);
+  }
+  return keys;
+}
+
+bool StartTable::passingStarts(const FirstStartKeys& keys, size_t block, uint64_t* passing) const {
+  const size_t blockWordCount = static_cast<size_t>(span_ * 3 * rows_ * wordsPerBlock);
+  for (int w = 0; w < wordsPerBlock; ++w) {
+    const size_t first = block * startsPerBlock + static_cast<size_t>(w) * 64;
+    const uint64_t valid = first >= starts_.size()       ? 0
+                           : starts_.size() - first >= 64 ? ~uint64_t{0}
+                                                          : (uint64_t{1} << (starts_.size() - first)) - 1;
+    for (int c = 0; c < startIntervalCount; ++c)
+      passing[c * wordsPerBlock + w] = (startIntervalsAllowedAtTheStart >> c) & 1 ? valid : 0;
+  }
+  int64_t sliceOffsets[longestTableSpan];
+  for (int32_t x = 0; x < span_; ++x) {
+    const int64_t row = int64_t{keys.lowestKey[x]} - lowestKey_;
+    sliceOffsets[x] = row < 0 || row > rows_ - startIntervalCount
+                          ? -1
+                          : static_cast<int64_t>(rowIndex(x, keys.direction[x], row)) * wordsPerBlock;
+  }
+  return andSlices(words_.data() + block * blockWordCount, sliceOffsets, span_, passing);
+}
+
+}  // namespace counterpoint
