@@ -81,17 +81,30 @@ class PairSearch {
     }
   }
 
-  // As run (minLength at least 1), for the start pairs of marks alone, each
-  // with the start intervals to measure: in any order in which the start
-  // pairs of each diagonal come in ascending order.
+  // As run (minLength at least 1), for the start pairs of marks alone, in
+  // any order, each with the start intervals that pass its first minLength
+  // steps.
   template <typename Emit>
   void runMarked(const VoicePair& voices, int32_t minLength, std::span<const MarkedStart> marks, Emit&& emit) {
     if (marks.empty()) return;
-    const int64_t lastFirst = lastStartPosition(voices.first.pitches.size(), minLength);
-    const int64_t lastSecond = lastStartPosition(voices.second.pitches.size(), minLength);
-    grid_.reset(0, lastFirst + 1, lastSecond + 1);
-    grid_.markByDiagonal(marks);
-    measureAndEmit(voices, minLength, minLength - 1, emit);
+    if (std::min(voices.firstSize(), voices.secondSize()) > shortVoice) {
+      grid_.reset(0, lastStartPosition(voices.first.pitches.size(), minLength) + 1,
+                  lastStartPosition(voices.second.pitches.size(), minLength) + 1);
+      grid_.markByDiagonal(marks);
+      measureAndEmit(voices, minLength, minLength - 1, emit);
+      return;
+    }
+    // No passage is longer than a short voice: each start pair measured on
+    // its own, in search order.
+    const auto searchOrder = [](const MarkedStart& a, const MarkedStart& b) {
+      return a.firstStart != b.firstStart ? a.firstStart < b.firstStart : a.secondStart < b.secondStart;
+    };
+    inSearchOrder_.assign(marks.begin(), marks.end());
+    if (!std::is_sorted(inSearchOrder_.begin(), inSearchOrder_.end(), searchOrder))
+      std::sort(inSearchOrder_.begin(), inSearchOrder_.end(), searchOrder);
+    for (const MarkedStart& m : inSearchOrder_)
+      emitLengths(m.firstStart, m.secondStart,
+                  measureStartIntervals(voices, m.firstStart, m.secondStart, m.intervals, minLength), minLength, emit);
   }
 
  private:
@@ -104,12 +117,16 @@ class PairSearch {
                            lengths[c - lowestStartInterval]});
   }
 
-  // Measures the start pairs marked in the grid, knownSteps steps after
-  // each known to pass, and emits those that reach minLength in search
-  // order.
+  // Voices of at most this many notes runMarked measures start pair by
+  // start pair.
+  static constexpr int64_t shortVoice = 64;
+
+  // Measures the start pairs marked in the grid, the first knownSteps steps
+  // after each known to pass, and emits those that reach minLength in
+  // search order.
   template <typename Emit>
   void measureAndEmit(const VoicePair& voices, int32_t minLength, int32_t knownSteps, Emit& emit) {
-    measureMarked(voices, knownSteps);
+    measureByDiagonal(voices, grid_.marks(), grid_.assignSlots(), knownSteps);
     size_t slot = 0;
     for (int64_t firstStart = grid_.firstRow(); firstStart < grid_.endRow(); ++firstStart)
       grid_.forEachMarked(firstStart, [&](int64_t secondStart) {
@@ -127,11 +144,11 @@ class PairSearch {
     }
   }
 
-  // The lengths of every marked start pair, into lengths_ by slot, one
-  // walk per diagonal.
-  void measureMarked(const VoicePair& voices, int32_t knownSteps) {
-    const std::span<const MarkedStart> marks = grid_.marks();
-    const std::span<const uint32_t> slots = grid_.assignSlots();
+  // The lengths of start pairs given diagonal by diagonal, each in
+  // ascending order, into lengths_ by slot, one walk per diagonal; the
+  // first knownSteps steps after each start pass for its start intervals.
+  void measureByDiagonal(const VoicePair& voices, std::span<const MarkedStart> marks,
+                         std::span<const uint32_t> slots, int32_t knownSteps) {
     lengths_.resize(marks.size());
     const auto diagonalOf = [](MarkedStart s) { return int64_t{s.firstStart} - s.secondStart; };
     for (size_t begin = 0, end; begin < marks.size(); begin = end) {
@@ -146,6 +163,7 @@ class PairSearch {
   StartGrid grid_;
   DiagonalWalk walk_;
   std::vector<StartLengths> lengths_;
+  std::vector<MarkedStart> inSearchOrder_;
 };
 
 // Calls emit(PairAlignment) for each alignment of first against the

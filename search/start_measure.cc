@@ -18,11 +18,19 @@ StartLengths measureStartPair(const VoicePair& voices, int64_t firstStart, int64
     for (int k = 0; k < startIntervalCount; ++k) lengths[k] = (alive >> k) & 1u;
     return lengths;
   }
+  return measureStartIntervals(voices, firstStart, secondStart, alive, 1);
+}
+
+StartLengths measureStartIntervals(const VoicePair& voices, int64_t firstStart, int64_t secondStart,
+                                   uint32_t intervals, int64_t from) {
+  const int64_t n = std::min(voices.firstSize() - firstStart, voices.secondSize() - secondStart);
+  StartLengths lengths{};
+  uint32_t alive = intervals;
   // The code of start interval c at note t is c plus the change of the
   // offset since the start; the window from lowestStartInterval plus that
   // change covers them all.
   const int32_t startOffset = voices.offset(firstStart, secondStart);
-  int64_t t = 1;
+  int64_t t = from;
   for (; t < n && alive != 0; ++t) {
     const int64_t q = firstStart + t, r = secondStart + t;
     const int32_t change = wrapSub(voices.offset(q, r), startOffset);

@@ -80,19 +80,23 @@ void StartTable::build(std::span<const SteppedMelody> voices, std::span<const in
     }
     ranges_[static_cast<size_t>(m)].end = starts_.size();
   }
-  // Keys outside the rows admit every step of every start; the rows reach
-  // a slice's width beyond them so that a slice that meets them is whole.
+  // A first-voice start of these melodies asks for keys from
+  // lowestStartInterval - highestRise to highestStartInterval - lowestRise.
+  // Keys beyond the ruled codes less a rise admit every step of every
+  // start: rows reach them only by a slice's width, so that a slice that
+  // meets the ruled codes is whole and one that does not is passed over.
   constexpr int32_t margin = startIntervalCount - 1;
-  lowestKey_ = static_cast<int32_t>(lowestRuledInterval - highestRise - margin);
-  rows_ = highestRuledInterval - lowestRise + margin - lowestKey_ + 1;
-  words_.assign(blockCount() * static_cast<size_t>(span_ * 3 * rows_ * wordsPerBlock), 0);
+  lowestKey_ = static_cast<int32_t>(
+      std::max(lowestStartInterval - highestRise, lowestRuledInterval - highestRise - margin));
+  rows_ = std::min(highestStartInterval - lowestRise, highestRuledInterval - lowestRise + margin) - lowestKey_ + 1;
+  words_ = std::make_unique_for_overwrite<uint64_t[]>(blockCount() * static_cast<size_t>(span_ * 3 * rows_ * wordsPerBlock));
   for (size_t block = 0; block < blockCount(); ++block) buildBlock(voices, block);
 }
 
 // Each start's admitted keys are formed as words along the rows, 64 starts
 // by 64 rows at a time, and turned into rows of starts.
 void StartTable::buildBlock(std::span<const SteppedMelody> voices, size_t block) {
-  uint64_t* const blockWords = words_.data() + block * static_cast<size_t>(span_ * 3 * rows_ * wordsPerBlock);
+  uint64_t* const blockWords = words_.get() + block * static_cast<size_t>(span_ * 3 * rows_ * wordsPerBlock);
   uint64_t square[64];
   for (int32_t x = 0; x < span_; ++x)
     for (int dir = 0; dir < 3; ++dir)
@@ -143,7 +147,7 @@ bool StartTable::passingStarts(const FirstStartKeys& keys, size_t block, uint64_
                           ? -1
                           : static_cast<int64_t>(rowIndex(x, keys.direction[x], row)) * wordsPerBlock;
   }
-  return andSlices(words_.data() + block * blockWordCount, sliceOffsets, span_, passing);
+  return andSlices(words_.get() + block * blockWordCount, sliceOffsets, span_, passing);
 }
 
 }  // namespace counterpoint

@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -114,7 +115,8 @@ class StartTable {
   std::vector<SecondStart> starts_;
   std::vector<Range> ranges_;  // by melody
   std::vector<uint8_t> melodyInBlock_;
-  std::vector<uint64_t> words_;  // by block, step, direction, row, word
+  // By block, step, direction, row and word; every word written by build.
+  std::unique_ptr<uint64_t[]> words_;
 };
 
 }  // namespace counterpoint
