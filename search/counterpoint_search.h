@@ -175,10 +175,13 @@ void searchMelodyPair(const Melody& first, const Melody& second, int32_t minLeng
   PairSearch().run(VoicePair{{first, firstSteps}, {second, secondSteps}}, minLength, false, emit);
 }
 
-// Calls emit(TwoPartCounterpoint) for every result over all ordered pairs
-// of melodies, a melody paired with itself only at different starts.
+// The most bytes the start table of findTwoPartCounterpoints takes.
+inline constexpr size_t largestStartTable = size_t{64} << 20;
+
+// findTwoPartCounterpoints with a start table of at most tableBytes, or
+// of one melody's starts where they take more.
 template <typename Emit>
-void findTwoPartCounterpoints(const MelodyList& melodies, int32_t minLength, Emit&& emit) {
+void findTwoPartCounterpointsWithin(const MelodyList& melodies, int32_t minLength, size_t tableBytes, Emit&& emit) {
   // Only melodies with at least one start position take part, so a long
   // list of melodies shorter than minLength costs no pairing at all.
   std::vector<int32_t> searched;
@@ -188,23 +191,37 @@ void findTwoPartCounterpoints(const MelodyList& melodies, int32_t minLength, Emi
   std::vector<SteppedMelody> voices(melodies.size());
   for (int32_t m : searched) steps[m] = wrappedSteps(melodies[m]), voices[m] = {melodies[m], steps[m]};
 
-  // Short minimum lengths: one table finds the start pairs to measure for
-  // all melodies of narrow range at once, a group of first melodies at a
-  // time; every other pair is searched on its own.
+  // Short minimum lengths: a table of all melodies of narrow range finds
+  // the start pairs to measure for a group of first melodies at a time;
+  // every other pair is searched on its own.
   const bool tableLengths = minLength >= 2 && minLength - 1 <= longestTableSpan;
   std::vector<char> inTable(melodies.size(), 0);
   std::vector<int32_t> tableMelodies;
   for (int32_t m : searched)
     if (tableLengths && suitsStartTable(melodies[m])) inTable[m] = 1, tableMelodies.push_back(m);
+  // A table larger than tableBytes is laid out in parts, each built again
+  // for every group of first melodies; groups grow to match.
+  StartTable::Layout layout{};
+  std::vector<size_t> partEnds;  // into tableMelodies
+  if (!tableMelodies.empty()) {
+    layout = StartTable::layoutFor(voices, tableMelodies, minLength);
+    size_t starts = 0;
+    for (size_t i = 0; i < tableMelodies.size(); ++i) {
+      const size_t melodyStarts = melodies[tableMelodies[i]].size() - static_cast<size_t>(layout.span);
+      if (starts > 0 && layout.bytesFor(starts + melodyStarts) > tableBytes) partEnds.push_back(i), starts = 0;
+      starts += melodyStarts;
+    }
+    partEnds.push_back(tableMelodies.size());
+  }
   StartTable table;
-  if (!tableMelodies.empty()) table.build(voices, tableMelodies, minLength);
+  if (partEnds.size() == 1) table.build(voices, tableMelodies, layout);
   TableSurvivors survivors;
+  // About this many first starts a group: a block of the table serves them
+  // all before the next block is read.
+  const int64_t firstStartsPerGroup = 512 * static_cast<int64_t>(std::max<size_t>(1, partEnds.size()));
 
   PairSearch search;
   for (size_t groupBegin = 0, groupEnd; groupBegin < searched.size(); groupBegin = groupEnd) {
-    // About firstStartsPerGroup first starts a group, which a block of the
-    // table serves before the next block is read.
-    constexpr int64_t firstStartsPerGroup = 512;
     std::vector<int32_t> group;
     int64_t firstStarts = 0;
     for (groupEnd = groupBegin; groupEnd < searched.size() && firstStarts < firstStartsPerGroup; ++groupEnd) {
@@ -212,7 +229,15 @@ void findTwoPartCounterpoints(const MelodyList& melodies, int32_t minLength, Emi
       firstStarts += 1 + lastStartPosition(melodies[m].size(), minLength);
       if (inTable[m]) group.push_back(m);
     }
-    survivors.collect(table, voices, group);
+    survivors.clear(melodies.size());
+    if (!group.empty())
+      for (size_t part = 0; part < partEnds.size(); ++part) {
+        if (partEnds.size() > 1) {
+          const size_t begin = part == 0 ? 0 : partEnds[part - 1];
+          table.build(voices, std::span<const int32_t>(tableMelodies).subspan(begin, partEnds[part] - begin), layout);
+        }
+        survivors.collect(table, voices, group);
+      }
     size_t k = 0;
     for (size_t g = groupBegin; g < groupEnd; ++g) {
       const int32_t firstMelody = searched[g];
@@ -229,6 +254,13 @@ void findTwoPartCounterpoints(const MelodyList& melodies, int32_t minLength, Emi
       k += inTable[firstMelody];
     }
   }
+}
+
+// Calls emit(TwoPartCounterpoint) for every result over all ordered pairs
+// of melodies, a melody paired with itself only at different starts.
+template <typename Emit>
+void findTwoPartCounterpoints(const MelodyList& melodies, int32_t minLength, Emit&& emit) {
+  findTwoPartCounterpointsWithin(melodies, minLength, largestStartTable, emit);
 }
 
 }  // namespace counterpoint

@@ -54,54 +54,66 @@ COUNTERPOINT_WIDE_WORDS bool andSlices(const uint64_t* base, const int64_t* slic
 }  // namespace
 
 bool suitsStartTable(std::span<const Pitch> pitches) {
+  if (pitches.size() > mostTableNotes) return false;
   if (pitches.empty()) return true;
   const auto [low, high] = std::minmax_element(pitches.begin(), pitches.end());
   return int64_t{*high} - *low <= widestTableRange;
 }
 
-void StartTable::build(std::span<const SteppedMelody> voices, std::span<const int32_t> secondMelodies,
-                       int32_t minLength) {
-  span_ = minLength - 1;
-  starts_.clear();
-  melodyInBlock_.clear();
-  ranges_.assign(voices.size(), {0, 0});
+StartTable::Layout StartTable::layoutFor(std::span<const SteppedMelody> voices, std::span<const int32_t> melodies,
+                                         int32_t minLength) {
+  const int32_t span = minLength - 1;
   int64_t lowestRise = 0, highestRise = 0;
-  for (int32_t m : secondMelodies) {
+  for (int32_t m : melodies) {
     const std::span<const Pitch> pitches = voices[m].pitches;
-    ranges_[static_cast<size_t>(m)].begin = starts_.size();
-    for (int64_t s = 0; s + minLength <= static_cast<int64_t>(pitches.size()); ++s) {
-      const bool blockBegins = starts_.size() % startsPerBlock == 0;
-      melodyInBlock_.push_back(blockBegins ? 0 : static_cast<uint8_t>(melodyInBlock_.back() + (s == 0)));
-      starts_.push_back({m, static_cast<int32_t>(s)});
-      for (int64_t x = 1; x <= span_; ++x) {
+    for (int64_t s = 0; s + minLength <= static_cast<int64_t>(pitches.size()); ++s)
+      for (int64_t x = 1; x <= span; ++x) {
         const int64_t rise = int64_t{pitches[s + x]} - pitches[s];
         lowestRise = std::min(lowestRise, rise), highestRise = std::max(highestRise, rise);
       }
-    }
-    ranges_[static_cast<size_t>(m)].end = starts_.size();
   }
-  // A first-voice start of these melodies asks for keys from
-  // lowestStartInterval - highestRise to highestStartInterval - lowestRise.
-  // Keys beyond the ruled codes less a rise admit every step of every
-  // start: rows reach them only by a slice's width, so that a slice that
-  // meets the ruled codes is whole and one that does not is passed over.
+  // A first-voice start asks for keys from lowestStartInterval -
+  // highestRise to highestStartInterval - lowestRise. Keys beyond the
+  // ruled codes less a rise admit every step of every start: rows reach
+  // them only by a slice's width, so that a slice that meets the ruled
+  // codes is whole and one that does not is passed over.
   constexpr int32_t margin = startIntervalCount - 1;
-  lowestKey_ = static_cast<int32_t>(
-      std::max(lowestStartInterval - highestRise, lowestRuledInterval - highestRise - margin));
-  rows_ = std::min(highestStartInterval - lowestRise, highestRuledInterval - lowestRise + margin) - lowestKey_ + 1;
-  words_ = std::make_unique_for_overwrite<uint64_t[]>(blockCount() * static_cast<size_t>(span_ * 3 * rows_ * wordsPerBlock));
+  const int64_t lowestKey =
+      std::max(lowestStartInterval - highestRise, lowestRuledInterval - highestRise - margin);
+  const int64_t highestKey =
+      std::min(highestStartInterval - lowestRise, highestRuledInterval - lowestRise + margin);
+  return {span, static_cast<int32_t>(lowestKey), highestKey - lowestKey + 1};
+}
+
+size_t StartTable::Layout::bytesFor(size_t starts) const {
+  const size_t blocks = (starts + startsPerBlock - 1) / startsPerBlock;
+  return blocks * static_cast<size_t>(span * 3 * rows * wordsPerBlock) * sizeof(uint64_t);
+}
+
+void StartTable::build(std::span<const SteppedMelody> voices, std::span<const int32_t> secondMelodies,
+                       const Layout& layout) {
+  layout_ = layout;
+  starts_.clear();
+  melodyInBlock_.clear();
+  for (int32_t m : secondMelodies)
+    for (int64_t s = 0; s + layout.span < static_cast<int64_t>(voices[m].pitches.size()); ++s) {
+      const bool blockBegins = starts_.size() % startsPerBlock == 0;
+      melodyInBlock_.push_back(blockBegins ? 0 : static_cast<uint8_t>(melodyInBlock_.back() + (s == 0)));
+      starts_.push_back({m, static_cast<int32_t>(s)});
+    }
+  words_ = std::make_unique_for_overwrite<uint64_t[]>(blockCount() * blockWordCount());
   for (size_t block = 0; block < blockCount(); ++block) buildBlock(voices, block);
 }
 
 // Each start's admitted keys are formed as words along the rows, 64 starts
 // by 64 rows at a time, and turned into rows of starts.
 void StartTable::buildBlock(std::span<const SteppedMelody> voices, size_t block) {
-  uint64_t* const blockWords = words_.get() + block * static_cast<size_t>(span_ * 3 * rows_ * wordsPerBlock);
+  uint64_t* const blockWords = words_.get() + block * blockWordCount();
   uint64_t square[64];
-  for (int32_t x = 0; x < span_; ++x)
+  for (int32_t x = 0; x < layout_.span; ++x)
     for (int dir = 0; dir < 3; ++dir)
       for (int w = 0; w < wordsPerBlock; ++w)
-        for (int64_t rowBegin = 0; rowBegin < rows_; rowBegin += 64) {
+        for (int64_t rowBegin = 0; rowBegin < layout_.rows; rowBegin += 64) {
           for (int bit = 0; bit < 64; ++bit) {
             const size_t t = block * startsPerBlock + static_cast<size_t>(w * 64 + bit);
             if (t >= starts_.size()) {
@@ -112,17 +124,17 @@ void StartTable::buildBlock(std::span<const SteppedMelody> voices, size_t block)
             const int64_t s = starts_[t].start;
             const int64_t rise = int64_t{second.pitches[s + x + 1]} - second.pitches[s];
             const MotionCode motion = static_cast<MotionCode>((dir - 1) * direction(second.steps[s + x + 1]));
-            square[bit] = ~forbiddenWindow(motion, static_cast<IntervalCode>(lowestKey_ + rowBegin + rise));
+            square[bit] = ~forbiddenWindow(motion, static_cast<IntervalCode>(layout_.lowestKey + rowBegin + rise));
           }
           transpose(square);
-          for (int64_t r = 0; r < 64 && rowBegin + r < rows_; ++r)
+          for (int64_t r = 0; r < 64 && rowBegin + r < layout_.rows; ++r)
             blockWords[rowIndex(x, dir, rowBegin + r) * wordsPerBlock + static_cast<size_t>(w)] = square[r];
         }
 }
 
 FirstStartKeys StartTable::keysOf(const SteppedMelody& first, int64_t firstStart) const {
   FirstStartKeys keys{};
-  for (int32_t x = 0; x < span_; ++x) {
+  for (int32_t x = 0; x < layout_.span; ++x) {
     const int64_t rise = int64_t{first.pitches[firstStart + x + 1]} - first.pitches[firstStart];
     keys.lowestKey[x] = static_cast<int32_t>(lowestStartInterval - rise);
     keys.direction[x] = static_cast<uint8_t>(direction(first.steps[firstStart + x + 1]) + 1);
@@ -131,7 +143,6 @@ FirstStartKeys StartTable::keysOf(const SteppedMelody& first, int64_t firstStart
 }
 
 bool StartTable::passingStarts(const FirstStartKeys& keys, size_t block, uint64_t* passing) const {
-  const size_t blockWordCount = static_cast<size_t>(span_ * 3 * rows_ * wordsPerBlock);
   for (int w = 0; w < wordsPerBlock; ++w) {
     const size_t first = block * startsPerBlock + static_cast<size_t>(w) * 64;
     const uint64_t valid = first >= starts_.size()       ? 0
@@ -141,13 +152,13 @@ bool StartTable::passingStarts(const FirstStartKeys& keys, size_t block, uint64_
       passing[c * wordsPerBlock + w] = (startIntervalsAllowedAtTheStart >> c) & 1 ? valid : 0;
   }
   int64_t sliceOffsets[longestTableSpan];
-  for (int32_t x = 0; x < span_; ++x) {
-    const int64_t row = int64_t{keys.lowestKey[x]} - lowestKey_;
-    sliceOffsets[x] = row < 0 || row > rows_ - startIntervalCount
+  for (int32_t x = 0; x < layout_.span; ++x) {
+    const int64_t row = int64_t{keys.lowestKey[x]} - layout_.lowestKey;
+    sliceOffsets[x] = row < 0 || row > layout_.rows - startIntervalCount
                           ? -1
                           : static_cast<int64_t>(rowIndex(x, keys.direction[x], row)) * wordsPerBlock;
   }
-  return andSlices(words_.get() + block * blockWordCount, sliceOffsets, span_, passing);
+  return andSlices(words_.get() + block * blockWordCount(), sliceOffsets, layout_.span, passing);
 }
 
 }  // namespace counterpoint

@@ -12,6 +12,7 @@
 // and the motion the product of the steps' directions.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -26,13 +27,16 @@
 
 namespace counterpoint {
 
-// Widest pitch range, highest minus lowest pitch, of a melody laid out.
+// Widest pitch range, highest minus lowest pitch, of a melody laid out,
+// and its most notes.
 inline constexpr int64_t widestTableRange = 96;
+inline constexpr size_t mostTableNotes = 16384;
 
 // Most steps after the start a table holds: minimum length 16.
 inline constexpr int32_t longestTableSpan = 15;
 
-// Whether a melody's range is narrow enough to be laid out.
+// Whether a melody is short enough and its range narrow enough to be laid
+// out.
 bool suitsStartTable(std::span<const Pitch> pitches);
 
 // What one first-voice start asks of every step after it.
@@ -53,25 +57,37 @@ class StartTable {
     int32_t start;
   };
 
-  // Lays out, for minLength from 2 to longestTableSpan + 1, every start of
-  // the melodies of secondMelodies (in this order; each suitsStartTable)
-  // at which minLength notes remain. voices[m] is melody m with its steps.
-  void build(std::span<const SteppedMelody> voices, std::span<const int32_t> secondMelodies, int32_t minLength);
+  // The rows a table holds for the melodies of `melodies` (voices[m] is
+  // melody m with its steps; each suitsStartTable) and minLength from 2 to
+  // longestTableSpan + 1: the keys a first-voice start of them can ask for.
+  struct Layout {
+    int32_t span;       // minLength - 1
+    int32_t lowestKey;  // of row 0
+    int64_t rows;
+    // The bytes of a table that lays out this many second-voice starts.
+    size_t bytesFor(size_t starts) const;
+  };
+  static Layout layoutFor(std::span<const SteppedMelody> voices, std::span<const int32_t> melodies,
+                          int32_t minLength);
+
+  // Lays out every start of the melodies of secondMelodies (in this order;
+  // some or all of the layout's melodies) at which minLength notes remain.
+  void build(std::span<const SteppedMelody> voices, std::span<const int32_t> secondMelodies, const Layout& layout);
 
   // Steps after the start the rows hold: minLength - 1.
-  int32_t span() const { return span_; }
+  int32_t span() const { return layout_.span; }
+  size_t startCount() const { return starts_.size(); }
   size_t blockCount() const { return (starts_.size() + startsPerBlock - 1) / startsPerBlock; }
   SecondStart secondStart(size_t t) const { return starts_[t]; }
 
-  // The starts of melody m, laid out as t from begin to end.
-  struct Range {
-    size_t begin, end;
-  };
-  Range startsOf(int32_t m) const { return ranges_[static_cast<size_t>(m)]; }
-
   // The place of start t's melody among the melodies with starts in t's
-  // block, from 0.
+  // block, from 0, and how many melodies have starts in a block.
   uint8_t melodyInBlock(size_t t) const { return melodyInBlock_[t]; }
+  int melodiesInBlock(size_t block) const {
+    return melodyInBlock_[std::min(starts_.size(), (block + 1) * startsPerBlock) - 1] + 1;
+  }
+
+
 
   // The keys of start firstStart of first (suitsStartTable; minLength
   // notes left from there).
@@ -106,14 +122,12 @@ class StartTable {
   void buildBlock(std::span<const SteppedMelody> voices, size_t block);
 
   size_t rowIndex(int32_t step, int direction, int64_t row) const {
-    return static_cast<size_t>((step * 3 + direction) * rows_ + row);
+    return static_cast<size_t>((step * 3 + direction) * layout_.rows + row);
   }
+  size_t blockWordCount() const { return static_cast<size_t>(layout_.span * 3 * layout_.rows * wordsPerBlock); }
 
-  int32_t span_ = 0;
-  int32_t lowestKey_ = 0;  // of row 0
-  int64_t rows_ = 0;       // keys a step and direction hold
+  Layout layout_{};
   std::vector<SecondStart> starts_;
-  std::vector<Range> ranges_;  // by melody
   std::vector<uint8_t> melodyInBlock_;
   // By block, step, direction, row and word; every word written by build.
   std::unique_ptr<uint64_t[]> words_;

@@ -1,78 +1,78 @@
 #include "search/table_survivors.h"
 
-#include <array>
-#include <utility>
+#include <algorithm>
 
 namespace counterpoint {
 
+void TableSurvivors::clear(size_t melodyCount) {
+  blocksOf_.assign(melodyCount, {1, 0});
+  blocks_ = 0;
+  items_.clear();
+  runBegin_.clear();
+  cursorMelody_ = SIZE_MAX;
+}
+
 void TableSurvivors::collect(const StartTable& table, std::span<const SteppedMelody> voices,
                              std::span<const int32_t> firstMelodies) {
-  table_ = &table;
   firstMelodyCount_ = firstMelodies.size();
-  sortedMelody_ = SIZE_MAX;
   keys_.clear(), keyMelody_.clear(), keyStart_.clear();
   for (size_t k = 0; k < firstMelodies.size(); ++k) {
     const SteppedMelody& first = voices[firstMelodies[k]];
     for (int64_t start = 0; start + table.span() < static_cast<int64_t>(first.pitches.size()); ++start) {
       keys_.push_back(table.keysOf(first, start));
-      keyMelody_.push_back(static_cast<int32_t>(k));
+      keyMelody_.push_back(static_cast<uint32_t>(k));
       keyStart_.push_back(static_cast<int32_t>(start));
     }
   }
   // Block by block, so that one block's rows serve every first start.
-  items_.clear();
-  runBegin_.clear();
-  for (size_t block = 0; block < table.blockCount(); ++block)
+  for (size_t block = 0; block < table.blockCount(); ++block) {
+    const size_t firstT = block * StartTable::startsPerBlock;
+    const size_t endT = std::min(firstT + StartTable::startsPerBlock, table.startCount());
+    for (size_t t = firstT; t < endT; ++t) {
+      BlockRange& range = blocksOf_[static_cast<size_t>(table.secondStart(t).melody)];
+      if (range.first > range.last) range.first = blocks_;
+      range.last = blocks_;
+    }
+    const int melodiesInBlock = table.melodiesInBlock(block);
     for (size_t q = 0, k = 0; k < firstMelodies.size(); ++k) {
       runBegin_.push_back(items_.size());
       const int32_t firstMelody = firstMelodies[k];
-      for (; q < keys_.size() && static_cast<size_t>(keyMelody_[q]) == k; ++q) {
+      run_.clear(), runPlaces_.clear();
+      for (; q < keys_.size() && keyMelody_[q] == k; ++q) {
         const int32_t firstStart = keyStart_[q];
         table.forEachSurvivor(keys_[q], block, [&](size_t t, uint32_t intervals) {
           const StartTable::SecondStart second = table.secondStart(t);
-          if (second.melody != firstMelody || second.start != firstStart)
-            items_.push_back({static_cast<uint32_t>(t), firstStart, intervals});
+          if (second.melody == firstMelody && second.start == firstStart) return;
+          run_.push_back({second.melody, {firstStart, second.start, intervals}});
+          runPlaces_.push_back(table.melodyInBlock(t));
         });
       }
+      // By second melody, keeping the order otherwise.
+      counts_.assign(static_cast<size_t>(melodiesInBlock) + 1, 0);
+      for (uint8_t place : runPlaces_) ++counts_[place + 1u];
+      for (size_t c = 1; c < counts_.size(); ++c) counts_[c] += counts_[c - 1];
+      const size_t base = items_.size();
+      items_.resize(base + run_.size());
+      for (size_t i = 0; i < run_.size(); ++i) items_[base + counts_[runPlaces_[i]]++] = run_[i];
     }
-  runBegin_.push_back(items_.size());
-}
-
-void TableSurvivors::sortByMelody(size_t k) {
-  sortedMelody_ = k;
-  sorted_.clear();
-  sortedRunBegin_.clear();
-  std::array<uint32_t, 257> counts;
-  for (size_t block = 0; block < table_->blockCount(); ++block) {
-    const size_t begin = runBegin_[block * firstMelodyCount_ + k], end = runBegin_[block * firstMelodyCount_ + k + 1];
-    const size_t base = sorted_.size();
-    sortedRunBegin_.push_back(base);
-    sorted_.resize(base + (end - begin));
-    counts.fill(0);
-    for (size_t i = begin; i < end; ++i) ++counts[table_->melodyInBlock(items_[i].t) + 1];
-    for (size_t c = 1; c < counts.size(); ++c) counts[c] += counts[c - 1];
-    for (size_t i = begin; i < end; ++i) sorted_[base + counts[table_->melodyInBlock(items_[i].t)]++] = items_[i];
+    ++blocks_;
   }
-  sortedRunBegin_.push_back(sorted_.size());
-  cursors_.assign(sortedRunBegin_.begin(), sortedRunBegin_.end() - 1);
 }
 
-// A melody's starts span one block or a few in a row; in each, its items
-// follow those of the melodies before it, already handed out.
 std::span<const MarkedStart> TableSurvivors::of(size_t k, int32_t secondMelody) {
-  if (k != sortedMelody_) sortByMelody(k);
+  if (k != cursorMelody_) {
+    cursorMelody_ = k;
+    cursors_.resize(blocks_);
+    for (size_t b = 0; b < blocks_; ++b) cursors_[b] = runBegin_[b * firstMelodyCount_ + k];
+  }
   marks_.clear();
-  const StartTable::Range range = table_->startsOf(secondMelody);
-  if (range.begin == range.end) return marks_;
-  const size_t lastBlock = (range.end - 1) / StartTable::startsPerBlock;
-  for (size_t block = range.begin / StartTable::startsPerBlock; block <= lastBlock; ++block) {
-    size_t& cursor = cursors_[block];
-    const size_t end = sortedRunBegin_[block + 1];
-    while (cursor < end && sorted_[cursor].t < range.begin) ++cursor;
-    for (; cursor < end && sorted_[cursor].t < range.end; ++cursor) {
-      const Item& item = sorted_[cursor];
-      marks_.push_back({item.firstStart, table_->secondStart(item.t).start, item.intervals});
-    }
+  const BlockRange range = blocksOf_[static_cast<size_t>(secondMelody)];
+  for (size_t b = range.first; b <= range.last; ++b) {
+    const size_t end = b * firstMelodyCount_ + k + 1 < runBegin_.size() ? runBegin_[b * firstMelodyCount_ + k + 1]
+                                                                         : items_.size();
+    size_t& cursor = cursors_[b];
+    while (cursor < end && items_[cursor].secondMelody < secondMelody) ++cursor;
+    for (; cursor < end && items_[cursor].secondMelody == secondMelody; ++cursor) marks_.push_back(items_[cursor].start);
   }
   return marks_;
 }

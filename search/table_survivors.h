@@ -1,6 +1,6 @@
 // The start pairs a StartTable lets through, for a group of first melodies
-// at a time against every melody laid out in it, handed out pair of
-// melodies by pair of melodies.
+// at a time against every melody laid out (the table built in one part or
+// in several in turn), handed out pair of melodies by pair of melodies.
 #pragma once
 
 #include <cstddef>
@@ -16,39 +16,45 @@ namespace counterpoint {
 
 class TableSurvivors {
  public:
-  // The start pairs of each melody of firstMelodies (each laid out in
-  // table, as its voices[m]) against every start of the table at which
-  // some start interval passes the table's steps; a melody against itself
-  // only at different starts.
+  // Forgets what was collected; melodies are numbered below melodyCount.
+  void clear(size_t melodyCount);
+
+  // Adds the start pairs of each melody of firstMelodies (each suits the
+  // table, as its voices[m]) against every start the table lays out at
+  // which some start interval passes the table's steps; a melody against
+  // itself only at different starts. firstMelodies is the same on every
+  // call until the next clear, and no melody is laid out twice.
   void collect(const StartTable& table, std::span<const SteppedMelody> voices, std::span<const int32_t> firstMelodies);
 
-  // The start pairs of firstMelodies[k] against secondMelody, the starts
-  // of each diagonal in ascending order. Asked for k in ascending order
-  // and, for each k, for second melodies in the table's order.
+  // After the last collect: the start pairs of firstMelodies[k] against
+  // secondMelody. Asked for k in ascending order and, for each k, for
+  // second melodies in ascending order.
   std::span<const MarkedStart> of(size_t k, int32_t secondMelody);
 
  private:
   struct Item {
-    uint32_t t;  // the second-voice start in the table
-    int32_t firstStart;
-    uint32_t intervals;
+    int32_t secondMelody;
+    MarkedStart start;
+  };
+  struct BlockRange {
+    size_t first, last;  // blocks, counted over all collects
   };
 
-  // Sorts the items of first melody k of each block by the place of their
-  // second melody in the block, keeping their order otherwise.
-  void sortByMelody(size_t k);
-
-  const StartTable* table_ = nullptr;
-  size_t firstMelodyCount_ = 0;
-  // Block by block, first melody by first melody, by first start and t.
-  std::vector<Item> items_;
-  std::vector<size_t> runBegin_;  // of block b and first melody k, at b * firstMelodyCount_ + k
-  std::vector<Item> sorted_;      // the runs of the melody being handed out
-  std::vector<size_t> sortedRunBegin_, cursors_;  // by block
-  size_t sortedMelody_ = SIZE_MAX;
+  size_t firstMelodyCount_ = 0, blocks_ = 0;
+  // Block by block, first melody by first melody, by second melody, first
+  // start and second start; the items of block b and first melody k begin
+  // at runBegin_[b * firstMelodyCount_ + k].
+  std::vector<Item> items_, run_;
+  std::vector<uint8_t> runPlaces_;  // of the items of run_ in their block
+  std::vector<size_t> runBegin_;
+  std::vector<BlockRange> blocksOf_;  // by second melody
+  size_t cursorMelody_ = SIZE_MAX;
+  std::vector<size_t> cursors_;  // by block, into the items of cursorMelody_
+  std::vector<uint32_t> counts_;
   std::vector<MarkedStart> marks_;
   std::vector<FirstStartKeys> keys_;
-  std::vector<int32_t> keyMelody_, keyStart_;
+  std::vector<uint32_t> keyMelody_;
+  std::vector<int32_t> keyStart_;
 };
 
 }  // namespace counterpoint

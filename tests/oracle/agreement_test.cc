@@ -173,7 +173,8 @@ TEST(Agreement, NarrowTunesWithWideLastStepsMatchTheStraightforwardSearch) {
 // hundreds of starts laid out side by side, melodies whose starts cross
 // from one block of starts to the next, ranges just inside and just
 // outside what is laid out (those melodies searched pair by pair, in
-// between the others), a melody against itself.
+// between the others), a melody against itself; the table whole and in
+// parts of one melody or a few.
 TEST(Agreement, ManyNarrowMelodiesMatchTheStepByStepSearch) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> count(12, 40), notes(2, 70), kind(0, 9);
@@ -191,6 +192,12 @@ TEST(Agreement, ManyNarrowMelodiesMatchTheStepByStepSearch) {
     oracle::findTwoPartCounterpointsAsWritten(melodies, minLength,
                                               [&](const TwoPartCounterpoint& r) { expected.push_back(r); });
     ASSERT_EQ(fastSearch(melodies, minLength), expected) << "minLength " << minLength;
+    for (size_t tableBytes : {1, 100'000}) {
+      std::vector<TwoPartCounterpoint> found;
+      findTwoPartCounterpointsWithin(melodies, minLength, tableBytes,
+                                     [&](const TwoPartCounterpoint& r) { found.push_back(r); });
+      ASSERT_EQ(found, expected) << "minLength " << minLength << ", table of " << tableBytes << " bytes";
+    }
   }
 }
 
