@@ -55,29 +55,31 @@ inline void prefetchForLookup(const VoiceGroup& upper, bool byTable) {
 void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, uint32_t outerMask,
                  std::vector<GroupMatch>& matches);
 
-// The groups of one first melody as rows of bits by first start, one bit
-// per key, whether the group holds it, and for every word of bits the
-// number of keys before it: each entry of an upper group is looked up on
-// its own, independently of the others, and a key the group holds finds
-// its place in the group, and so its start intervals, by counting bits.
+// The groups of one first melody as rows by first start, one entry per
+// cell: the start intervals the group holds there, 0 where it holds none.
+// Each entry of an upper group is looked up on its own, independently of
+// the others.
 class GroupTable {
  public:
   // Whether the store has cells and the table for a first melody costs at
   // most half of what the store holds, or a mebibyte.
   static bool affordable(const TwoPartStore& store, int32_t firstMelody);
 
+  // Fills the rows of a first melody, emptying those of the last fill.
   void fill(const TwoPartStore& store, int32_t firstMelody);
   void release();
 
-  // The keys of upper that inner, group(firstMelody, firstStart), also
-  // holds and that combine at one of the outer intervals, in key order.
-  void match(int32_t firstStart, const VoiceGroup& inner, const VoiceGroup& upper, uint32_t outerMask,
-             std::vector<GroupMatch>& matches) const;
+  // The keys of upper that group(firstMelody, firstStart) also holds and
+  // that combine at one of the outer intervals, in key order.
+  void match(int32_t firstStart, const VoiceGroup& upper, uint32_t outerMask, std::vector<GroupMatch>& matches) const;
 
  private:
-  size_t rowWords_ = 0;
-  std::vector<uint64_t> held_;
-  std::vector<uint32_t> keysBefore_;
+  void empty();
+
+  const TwoPartStore* store_ = nullptr;
+  int32_t firstMelody_ = -1;
+  size_t rowCells_ = 0;
+  std::vector<IntervalMask> masks_;      // 0 outside the rows of firstMelody_
   mutable std::vector<uint32_t> found_;  // match's scratch
 };
 

@@ -55,7 +55,7 @@ void assembleThreePart(const TwoPartStore& store, Emit&& emit, GroupLookup looku
       // Both groups are in key order, so the matches come in the order of
       // the inner records.
       if (tabled) {
-        table.match(o.firstStart, o.inner, o.upper, outerMask, matches);
+        table.match(o.firstStart, o.upper, outerMask, matches);
       } else {
         mergeGroups(o.inner, o.upper, outerMask, matches);
       }
