@@ -9,6 +9,13 @@
 // measures the start pairs left, all start intervals at once, at a cost
 // that does not grow with the length of the passages found. The results
 // and their order are those of measuring every alignment one by one.
+//
+// For minimum lengths from 2 to 16 the melodies of narrow range are
+// filtered all together instead: a table of all their second-voice starts
+// answers each first-voice start against 256 of them at once, every start
+// interval together, and what it lets through reaches the minimum length
+// for certain. A pair of melodies with nothing let through costs nothing
+// more; the rest is measured from the minimum length on.
 #pragma once
 
 #include <algorithm>
@@ -81,9 +88,9 @@ class PairSearch {
     }
   }
 
-  // As run (minLength at least 1), for the start pairs of marks alone, in
-  // any order, each with the start intervals that pass its first minLength
-  // steps.
+  // As run (minLength at least 1), for the start pairs of marks alone, each
+  // with the start intervals that pass its first minLength steps, the start
+  // pairs of each diagonal in ascending order.
   template <typename Emit>
   void runMarked(const VoicePair& voices, int32_t minLength, std::span<const MarkedStart> marks, Emit&& emit) {
     if (marks.empty()) return;

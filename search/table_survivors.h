@@ -27,8 +27,9 @@ class TableSurvivors {
   void collect(const StartTable& table, std::span<const SteppedMelody> voices, std::span<const int32_t> firstMelodies);
 
   // After the last collect: the start pairs of firstMelodies[k] against
-  // secondMelody. Asked for k in ascending order and, for each k, for
-  // second melodies in ascending order.
+  // secondMelody, those of each diagonal in ascending order. Asked for k in
+  // ascending order and, for each k, for second melodies in ascending
+  // order.
   std::span<const MarkedStart> of(size_t k, int32_t secondMelody);
 
  private:
