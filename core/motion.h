@@ -14,4 +14,9 @@ constexpr MotionCode motionOf(int32_t firstStep, int32_t secondStep) {
   return (product > 0) - (product < 0);
 }
 
+// +1 for a step up, -1 down, 0 for a repeated note. Where the product of
+// two steps stays within 32 bits, motionOf is the product of their
+// directions.
+constexpr int directionOf(int64_t step) { return (step > 0) - (step < 0); }
+
 }  // namespace counterpoint

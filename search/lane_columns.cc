@@ -12,8 +12,6 @@ namespace {
 
 int64_t magnitude(int32_t step) { return std::abs(int64_t{step}); }
 
-int32_t direction(int32_t step) { return (step > 0) - (step < 0); }
-
 }  // namespace
 
 void LaneColumns::prepare(std::span<const Pitch> notes, std::span<const int32_t> steps, int64_t lowestStartPitch) {
@@ -39,7 +37,7 @@ void LaneColumns::keep(int64_t fromTop, int32_t secondStep) {
   uint64_t* const column = columns_.data() + static_cast<size_t>(slot) * notes_.size();
   for (size_t i = 0; i < notes_.size(); ++i)
     column[i] = ~forbiddenWindow(
-        direction(steps_[i]) * direction(secondStep),
+        directionOf(steps_[i]) * directionOf(secondStep),
         static_cast<int32_t>(static_cast<uint32_t>(lowestStartInterval - fromTop - (notes_[i] - lowestStartPitch_))));
 }
 

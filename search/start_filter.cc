@@ -7,6 +7,7 @@
 
 #include "core/motion.h"
 #include "search/interval_windows.h"
+#include "search/wide_words.h"
 
 namespace counterpoint {
 
@@ -78,13 +79,8 @@ std::optional<std::pair<int64_t, int64_t>> pitchRange(const Pitch* first, int64_
   return std::pair{low, high};
 }
 
-// Loops over whole columns of lanes, built for wider vector words where
-// the processor has them.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define COUNTERPOINT_WIDE_WORDS __attribute__((target_clones("avx2", "default")))
-#else
-#define COUNTERPOINT_WIDE_WORDS
-#endif
+// Loops over whole columns of lanes, in wider vector words where the
+// processor has them.
 
 // out[j * rows + i] = sources[j][i] & sources[j + length][i + length], for
 // every entry of rows rows and columns columns where both exist.

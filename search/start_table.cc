@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/motion.h"
 #include "search/interval_windows.h"
+#include "search/wide_words.h"
 
 namespace counterpoint {
 
@@ -10,8 +12,6 @@ namespace {
 
 constexpr int wordsPerBlock = StartTable::wordsPerBlock;
 constexpr int sliceWords = startIntervalCount * wordsPerBlock;
-
-int direction(int64_t step) { return (step > 0) - (step < 0); }
 
 // a[i] bit j and a[j] bit i exchanged for every i and j.
 void transpose(uint64_t (&a)[64]) {
@@ -23,12 +23,6 @@ void transpose(uint64_t (&a)[64]) {
       a[k | j] ^= t;
     }
 }
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define COUNTERPOINT_WIDE_WORDS __attribute__((target_clones("avx2", "default")))
-#else
-#define COUNTERPOINT_WIDE_WORDS
-#endif
 
 // ANDs into passing the slices of the steps whose slice offset is not
 // negative; false as soon as no bit is left.
@@ -123,7 +117,7 @@ void StartTable::buildBlock(std::span<const SteppedMelody> voices, size_t block)
             const SteppedMelody& second = voices[starts_[t].melody];
             const int64_t s = starts_[t].start;
             const int64_t rise = int64_t{second.pitches[s + x + 1]} - second.pitches[s];
-            const MotionCode motion = static_cast<MotionCode>((dir - 1) * direction(second.steps[s + x + 1]));
+            const MotionCode motion = static_cast<MotionCode>((dir - 1) * directionOf(second.steps[s + x + 1]));
             square[bit] = ~forbiddenWindow(motion, static_cast<IntervalCode>(layout_.lowestKey + rowBegin + rise));
           }
           transpose(square);
@@ -137,7 +131,7 @@ FirstStartKeys StartTable::keysOf(const SteppedMelody& first, int64_t firstStart
   for (int32_t x = 0; x < layout_.span; ++x) {
     const int64_t rise = int64_t{first.pitches[firstStart + x + 1]} - first.pitches[firstStart];
     keys.lowestKey[x] = static_cast<int32_t>(lowestStartInterval - rise);
-    keys.direction[x] = static_cast<uint8_t>(direction(first.steps[firstStart + x + 1]) + 1);
+    keys.direction[x] = static_cast<uint8_t>(directionOf(first.steps[firstStart + x + 1]) + 1);
   }
   return keys;
 }
