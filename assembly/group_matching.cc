@@ -1,7 +1,6 @@
 #include "assembly/group_matching.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace counterpoint {
 

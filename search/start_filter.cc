@@ -79,9 +79,6 @@ std::optional<std::pair<int64_t, int64_t>> pitchRange(const Pitch* first, int64_
   return std::pair{low, high};
 }
 
-// Loops over whole columns of lanes, in wider vector words where the
-// processor has them.
-
 // out[j * rows + i] = sources[j][i] & sources[j + length][i + length], for
 // every entry of rows rows and columns columns where both exist.
 COUNTERPOINT_WIDE_WORDS void andAlongDiagonals(const uint64_t* const* sources, int64_t rows, int64_t columns,

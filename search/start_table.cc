@@ -103,27 +103,32 @@ void StartTable::build(std::span<const SteppedMelody> voices, std::span<const in
 // by 64 rows at a time, and turned into rows of starts.
 void StartTable::buildBlock(std::span<const SteppedMelody> voices, size_t block) {
   uint64_t* const blockWords = words_.get() + block * blockWordCount();
+  const size_t firstT = block * startsPerBlock;
+  const size_t starts = std::min<size_t>(startsPerBlock, starts_.size() - firstT);
+  // Each start's rise and step direction at step x, read once for the
+  // three directions of the first voice and every stretch of rows.
+  std::array<int64_t, startsPerBlock> rises;
+  std::array<int, startsPerBlock> directions;
   uint64_t square[64];
-  for (int32_t x = 0; x < layout_.span; ++x)
+  for (int32_t x = 0; x < layout_.span; ++x) {
+    for (size_t i = 0; i < starts; ++i) {
+      const SteppedMelody& second = voices[starts_[firstT + i].melody];
+      const int64_t s = starts_[firstT + i].start;
+      rises[i] = int64_t{second.pitches[s + x + 1]} - second.pitches[s];
+      directions[i] = directionOf(second.steps[s + x + 1]);
+    }
     for (int dir = 0; dir < 3; ++dir)
       for (int w = 0; w < wordsPerBlock; ++w)
         for (int64_t rowBegin = 0; rowBegin < layout_.rows; rowBegin += 64) {
-          for (int bit = 0; bit < 64; ++bit) {
-            const size_t t = block * startsPerBlock + static_cast<size_t>(w * 64 + bit);
-            if (t >= starts_.size()) {
-              square[bit] = 0;
-              continue;
-            }
-            const SteppedMelody& second = voices[starts_[t].melody];
-            const int64_t s = starts_[t].start;
-            const int64_t rise = int64_t{second.pitches[s + x + 1]} - second.pitches[s];
-            const MotionCode motion = static_cast<MotionCode>((dir - 1) * directionOf(second.steps[s + x + 1]));
-            square[bit] = ~forbiddenWindow(motion, static_cast<IntervalCode>(layout_.lowestKey + rowBegin + rise));
-          }
+          for (size_t bit = 0, i = static_cast<size_t>(w) * 64; bit < 64; ++bit, ++i)
+            square[bit] = i >= starts ? 0
+                                      : ~forbiddenWindow(static_cast<MotionCode>((dir - 1) * directions[i]),
+                                                         static_cast<IntervalCode>(layout_.lowestKey + rowBegin + rises[i]));
           transpose(square);
           for (int64_t r = 0; r < 64 && rowBegin + r < layout_.rows; ++r)
             blockWords[rowIndex(x, dir, rowBegin + r) * wordsPerBlock + static_cast<size_t>(w)] = square[r];
         }
+  }
 }
 
 FirstStartKeys StartTable::keysOf(const SteppedMelody& first, int64_t firstStart) const {
