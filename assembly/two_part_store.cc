@@ -22,17 +22,39 @@ void TwoPartStore::add(const TwoPartCounterpoint& record) {
 
 void TwoPartStore::finish() {
   groupStaged();
+  numberCells();
   if (hasCells())
     for (FirstMelody& melody : melodies_) {
       melody.cells.resize(melody.keys.size());
       for (size_t k = 0; k < melody.keys.size(); ++k)
-        melody.cells[k] = static_cast<uint32_t>(melodyOf(melody.keys[k])) * static_cast<uint32_t>(startCount_) +
-                          static_cast<uint32_t>(startOf(melody.keys[k]));
+        melody.cells[k] =
+            cellBase_[static_cast<size_t>(melodyOf(melody.keys[k]))] + static_cast<uint32_t>(startOf(melody.keys[k]));
     }
   stagedMelody_ = -1;
   std::vector<int32_t>().swap(stagedStarts_);
   std::vector<VoiceKey>().swap(stagedKeys_);
   std::vector<IntervalMask>().swap(stagedMasks_);
+}
+
+void TwoPartStore::numberCells() {
+  size_t entries = 0;
+  for (const FirstMelody& melody : melodies_) entries += melody.keys.size();
+  if (static_cast<size_t>(secondMelodyCount_) > entries) return;
+  std::vector<uint64_t> starts(static_cast<size_t>(secondMelodyCount_), 0);  // one past each melody's highest
+  for (const FirstMelody& melody : melodies_)
+    for (VoiceKey key : melody.keys) {
+      uint64_t& count = starts[static_cast<size_t>(melodyOf(key))];
+      count = std::max(count, uint64_t{static_cast<uint32_t>(startOf(key))} + 1);
+    }
+  uint64_t cells = 0;
+  for (uint64_t& count : starts) {
+    const uint64_t base = cells;
+    cells += count;
+    count = base;
+  }
+  if (cells > UINT32_MAX) return;
+  cellBase_.assign(starts.begin(), starts.end());
+  cellBase_.push_back(static_cast<uint32_t>(cells));
 }
 
 // A stable counting sort of the staged entries by firstStart: within each
@@ -59,8 +81,6 @@ void TwoPartStore::groupStaged() {
   }
   melody.highestSecondMelody = melodyOf(stagedKeys_.back());
   secondMelodyCount_ = std::max(secondMelodyCount_, melody.highestSecondMelody + 1);
-  startCount_ = std::max(startCount_, highestStart + 1);
-  for (VoiceKey key : stagedKeys_) startCount_ = std::max(startCount_, startOf(key) + 1);
 
   stagedStarts_.clear();
   stagedKeys_.clear();
@@ -85,7 +105,7 @@ size_t TwoPartStore::heldBytes() const {
     bytes += melody.groupBegin.capacity() * sizeof(uint32_t) + melody.nonEmptyStarts.capacity() * sizeof(int32_t) +
              melody.keys.capacity() * sizeof(VoiceKey) + melody.masks.capacity() * sizeof(IntervalMask) +
              melody.cells.capacity() * sizeof(uint32_t);
-  return bytes;
+  return bytes + cellBase_.capacity() * sizeof(uint32_t);
 }
 
 }  // namespace counterpoint
