@@ -97,7 +97,13 @@ void StartTable::build(std::span<const SteppedMelody> voices, std::span<const in
       melodyInBlock_.push_back(blockBegins ? 0 : static_cast<uint8_t>(melodyInBlock_.back() + (s == 0)));
       starts_.push_back({m, static_cast<int32_t>(s)});
     }
-  words_ = std::make_unique_for_overwrite<uint64_t[]>(blockCount() * blockWordCount());
+  // A table built in parts is built again for every group of first
+  // melodies: the words of the largest part are kept, not asked of the
+  // system (and cleared by it) each time.
+  if (wordCapacity_ < blockCount() * blockWordCount()) {
+    wordCapacity_ = blockCount() * blockWordCount();
+    words_ = std::make_unique_for_overwrite<uint64_t[]>(wordCapacity_);
+  }
   for (size_t block = 0; block < blockCount(); ++block) buildBlock(voices, block);
 }
 

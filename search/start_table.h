@@ -134,6 +134,7 @@ class StartTable {
   std::vector<uint8_t> melodyInBlock_;
   // By block, step, direction, row and word; every word written by build.
   std::unique_ptr<uint64_t[]> words_;
+  size_t wordCapacity_ = 0;
 };
 
 }  // namespace counterpoint
