@@ -52,9 +52,16 @@ void TwoPartStore::numberCells() {
     cells += count;
     count = base;
   }
-  if (cells > UINT32_MAX) return;
+  // A table by cell is never affordable for more cells than this (held
+  // bytes with the entries' cell numbers, see GroupTable::affordable).
+  const double mostCells = static_cast<double>(heldBytes() + entries * sizeof(uint32_t)) / 4 + (1 << 19);
+  if (cells > UINT32_MAX || static_cast<double>(cells) > mostCells) return;
   cellBase_.assign(starts.begin(), starts.end());
   cellBase_.push_back(static_cast<uint32_t>(cells));
+  melodyOfCell_.resize(cells);
+  for (size_t melody = 0; melody + 1 < cellBase_.size(); ++melody)
+    std::fill(melodyOfCell_.begin() + cellBase_[melody], melodyOfCell_.begin() + cellBase_[melody + 1],
+              static_cast<uint32_t>(melody));
 }
 
 // A stable counting sort of the staged entries by firstStart: within each
@@ -105,7 +112,7 @@ size_t TwoPartStore::heldBytes() const {
     bytes += melody.groupBegin.capacity() * sizeof(uint32_t) + melody.nonEmptyStarts.capacity() * sizeof(int32_t) +
              melody.keys.capacity() * sizeof(VoiceKey) + melody.masks.capacity() * sizeof(IntervalMask) +
              melody.cells.capacity() * sizeof(uint32_t);
-  return bytes + cellBase_.capacity() * sizeof(uint32_t);
+  return bytes;
 }
 
 }  // namespace counterpoint

@@ -4,7 +4,6 @@
 // group by (secondMelody, secondStart), which is the search order.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -70,7 +69,9 @@ class TwoPartStore {
   // Whether every key has a cell number: the groups then have cells. The
   // cells of a melody's starts follow those of the melody before it, one
   // for each start up to the highest it has in a key, so that a melody's
-  // cells are as many as its starts rather than the longest melody's.
+  // cells are as many as its starts rather than the longest melody's. There
+  // are no cells where numbering them would cost more than a lookup table
+  // by cell could ever be allowed (see GroupTable::affordable).
   bool hasCells() const { return !cellBase_.empty(); }
 
   // How many cells there are, when the store has cells.
@@ -78,8 +79,8 @@ class TwoPartStore {
 
   // The key of a cell number, when the store has cells.
   VoiceKey keyOfCell(uint32_t cell) const {
-    const auto melody = std::upper_bound(cellBase_.begin(), cellBase_.end(), cell) - cellBase_.begin() - 1;
-    return voiceKey(static_cast<int32_t>(melody), static_cast<int32_t>(cell - cellBase_[static_cast<size_t>(melody)]));
+    const uint32_t melody = melodyOfCell_[cell];
+    return voiceKey(static_cast<int32_t>(melody), static_cast<int32_t>(cell - cellBase_[melody]));
   }
 
   // The bytes held for the entries and their grouping.
@@ -96,13 +97,15 @@ class TwoPartStore {
   };
 
   void groupStaged();
-  // Numbers the cells, when they are few enough for 32 bits and there are
-  // no more melodies to number than entries.
+  // Numbers the cells, when there are no more melodies to number than
+  // entries and the cells are few enough for 32 bits and for the bytes
+  // held.
   void numberCells();
 
   std::vector<FirstMelody> melodies_;
   int32_t secondMelodyCount_ = 0;   // one past the highest melody of a key
   std::vector<uint32_t> cellBase_;  // the first cell of each melody's starts, and the cell count last
+  std::vector<uint32_t> melodyOfCell_;
   // The entries of the first melody being added, in search order.
   int32_t stagedMelody_ = -1;
   std::vector<int32_t> stagedStarts_;
