@@ -21,16 +21,16 @@ void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, uint32_t oute
 }
 
 bool GroupTable::affordable(const TwoPartStore& store, int32_t firstMelody) {
-  const double cells =
-      static_cast<double>(store.firstStartCount(firstMelody)) * store.secondMelodyCount() * store.startCount();
-  return store.hasCells() && cells * sizeof(IntervalMask) <= static_cast<double>(store.heldBytes()) / 2 + (1 << 20);
+  if (!store.hasCells()) return false;
+  const double cells = static_cast<double>(store.firstStartCount(firstMelody)) * store.cellCount();
+  return cells * sizeof(IntervalMask) <= static_cast<double>(store.heldBytes()) / 2 + (1 << 20);
 }
 
 void GroupTable::fill(const TwoPartStore& store, int32_t firstMelody) {
   empty();
   store_ = &store;
   firstMelody_ = firstMelody;
-  rowCells_ = static_cast<size_t>(store.secondMelodyCount()) * static_cast<size_t>(store.startCount());
+  rowCells_ = store.cellCount();
   const size_t firstStarts = static_cast<size_t>(store.firstStartCount(firstMelody));
   if (masks_.size() < firstStarts * rowCells_) masks_.resize(firstStarts * rowCells_, 0);
   for (size_t firstStart = 0; firstStart < firstStarts; ++firstStart) {
