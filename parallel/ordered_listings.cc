@@ -6,7 +6,10 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
+
+#include "core/failure.h"
 
 namespace counterpoint {
 
@@ -156,10 +159,10 @@ class OrderedListings {
 };
 
 SliceListing::SliceListing(OrderedListings& run, size_t slice, size_t listing)
-    : run_(&run), slice_(slice), listing_(listing), chunk_(run.freshChunk()) {}
+    : run_(&run), slice_(slice), listing_(listing) {}
 
 void SliceListing::passOn() {
-  run_->pass(slice_, listing_, {std::move(chunk_), used_});
+  if (chunk_ != nullptr) run_->pass(slice_, listing_, {std::move(chunk_), used_});
   chunk_ = run_->freshChunk();
   used_ = 0;
 }
@@ -191,10 +194,15 @@ void workOnSlices(OrderedListings& run, size_t thread, size_t listingCount, cons
 void writeSlicesInOrder(size_t sliceCount, int threads, std::span<const TextSink> sinks, const SliceWork& work) {
   OrderedListings run(sliceCount, sinks.size(), threads);
   std::vector<std::thread> workers;
+  // Where the system gives fewer threads than asked for, the run goes on
+  // with those it gives.
   try {
     const size_t count = std::min(sliceCount, static_cast<size_t>(std::max(1, threads)));
     for (size_t t = 0; t < count; ++t)
       workers.emplace_back(workOnSlices, std::ref(run), t, sinks.size(), std::cref(work));
+  } catch (const std::system_error& error) {
+    if (workers.empty() && sliceCount > 0)
+      run.fail(std::make_exception_ptr(Failure(std::string("cannot start a thread: ") + error.what())));
   } catch (...) {
     run.fail(std::current_exception());
   }

@@ -39,7 +39,7 @@ class SliceListing {
   void add(const Record& record) {
     const auto fields = fieldsOf(record);
     constexpr size_t room = maxRecordText<std::tuple_size_v<decltype(fields)>> + 1;
-    if (chunkBytes - used_ < room) passOn();
+    if (chunk_ == nullptr || chunkBytes - used_ < room) passOn();
     char* at = chunk_.get() + used_;
     if (!first_) *at++ = ',';
     first_ = false;
@@ -52,13 +52,13 @@ class SliceListing {
   static constexpr size_t chunkBytes = size_t{1} << 16;
 
  private:
-  // Passes the chunk on, waiting while the slice holds too much not yet
-  // passed on, and starts a new one.
+  // Passes the chunk on, if any, waiting while the slice holds too much
+  // not yet passed on, and starts a new one.
   void passOn();
 
   OrderedListings* run_;
   size_t slice_, listing_;
-  std::unique_ptr<char[]> chunk_;
+  std::unique_ptr<char[]> chunk_;  // from the first record on
   size_t used_ = 0;
   bool first_ = true;
 };
