@@ -45,4 +45,41 @@ void checkOutputPaths(const std::vector<std::string>& paths, bool replaceExistin
 // Throws Failure about the file at fault.
 void writeOutputFiles(const std::vector<OutputFile>& files, bool replaceExisting);
 
+// A file written a piece at a time, for output too large to hold: the
+// pieces go to a temporary file beside its path, which takes the path's
+// place only on commit, as writeOutputFiles does; destroyed before, it
+// leaves nothing behind. A scratch file is never put in place: a work
+// file beside a path, without a name, gone once destroyed. Each failure
+// is a Failure about the path.
+class StreamedFile {
+ public:
+  // Refuses a path as writeOutputFiles does: a directory, or an existing
+  // file when not replacing.
+  static StreamedFile output(const std::string& path, bool replaceExisting);
+  static StreamedFile scratchBeside(const std::string& path);
+
+  StreamedFile(StreamedFile&& other) noexcept;
+  StreamedFile& operator=(StreamedFile&&) = delete;
+  ~StreamedFile();
+
+  // Adds text at the end.
+  void write(std::string_view text);
+  // Writes text over what is written from offset on.
+  void writeAt(uint64_t offset, std::string_view text);
+  // Adds everything written to other at the end.
+  void append(const StreamedFile& other);
+  uint64_t size() const { return size_; }
+
+  // Puts the file in place, complete (its data on the disk first).
+  void commit();
+
+ private:
+  StreamedFile(std::string path, std::string temporary, int fd, bool replaceExisting);
+
+  std::string path_, temporary_;  // temporary_ empty for a scratch file
+  int fd_;
+  bool replaceExisting_;
+  uint64_t size_ = 0;
+};
+
 }  // namespace counterpoint::cli
