@@ -61,7 +61,8 @@ Listings byShards(const MelodyList& melodies, int32_t minLength, size_t shardCou
     writeSliceListings(
         melodies, minLength, shard, threads, [&](std::string_view text) { part.twoPart += text; },
         [&](std::string_view text) { part.threePart += text; });
-    for (auto [whole, piece] : {std::pair{&joined.twoPart, &part.twoPart}, std::pair{&joined.threePart, &part.threePart}})
+    for (auto [whole, piece] :
+         {std::pair{&joined.twoPart, &part.twoPart}, std::pair{&joined.threePart, &part.threePart}})
       if (!piece->empty()) whole->append(whole->empty() ? "" : ",").append(*piece);
   }
   return joined;
