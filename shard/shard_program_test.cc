@@ -24,7 +24,8 @@ std::string melodyLine(const MelodyList& melodies) {
   std::string line = "[";
   for (size_t m = 0; m < melodies.size(); ++m) {
     line += m == 0 ? "[" : ",[";
-    for (size_t k = 0; k < melodies[m].size(); ++k) line.append(k == 0 ? "" : ",").append(std::to_string(melodies[m][k]));
+    for (size_t k = 0; k < melodies[m].size(); ++k)
+      line.append(k == 0 ? "" : ",").append(std::to_string(melodies[m][k]));
     line += ']';
   }
   return line + "]";
@@ -65,9 +66,8 @@ class ShardPrograms : public ::testing::Test {
   // Every shard of a run, named part-0, part-1, ...
   void shardAll(const std::string& file, const std::string& minLength, int count, const std::string& prefix = "part-") {
     for (int i = 0; i < count; ++i) {
-      const testing::CommandRun written =
-          shard(file, minLength, std::to_string(i) + "/" + std::to_string(count), prefix + std::to_string(i),
-                i % 2 == 0 ? "1" : "3");
+      const testing::CommandRun written = shard(file, minLength, std::to_string(i) + "/" + std::to_string(count),
+                                                prefix + std::to_string(i), i % 2 == 0 ? "1" : "3");
       ASSERT_EQ(written.status, 0) << written.err;
       ASSERT_EQ(written.err, "");
     }
@@ -141,16 +141,19 @@ TEST_F(ShardPrograms, MergeRefusesAnythingButOneRunsWholeSet) {
        name + "shard 1 of 3 is given twice: " + path("part-1") + " and " + path("again-1") + "\n"},
       {{"part-0", "part-1", "part-1", "part-2"},
        name + "shard 1 of 3 is given twice: " + path("part-1") + " and " + path("part-1") + "\n"},
-      {{"part-0", "other-1", "part-2"}, name + path("other-1") + ": made from other melodies than " + path("part-0") + "\n"},
+      {{"part-0", "other-1", "part-2"},
+       name + path("other-1") + ": made from other melodies than " + path("part-0") + "\n"},
       {{"part-0", "longer-1", "part-2"},
        name + path("longer-1") + ": made at minimum length 4, " + path("part-0") + " at 3\n"},
-      {{"part-0", "quarter-1", "part-2"}, name + path("quarter-1") + ": one of 4 shards, " + path("part-0") + " one of 3\n"},
+      {{"part-0", "quarter-1", "part-2"},
+       name + path("quarter-1") + ": one of 4 shards, " + path("part-0") + " one of 3\n"},
       {{"part-0", "truncated-1", "part-2"},
        name + path("truncated-1") + ": truncated: " + std::to_string(whole.size() - 3) + " bytes of " +
            std::to_string(whole.size()) + "\n"},
       {{"part-0", "longer-file-1", "part-2"},
        name + path("longer-file-1") + ": damaged: its sections do not end where its header says\n"},
-      {{"part-0", "notes.txt", "part-2"}, name + path("notes.txt") + ": not a fragment written by counterpoint-shard\n"},
+      {{"part-0", "notes.txt", "part-2"},
+       name + path("notes.txt") + ": not a fragment written by counterpoint-shard\n"},
       {{"part-0", "missing", "part-2"}, name + path("missing") + ": cannot read: No such file or directory\n"},
       {{"part-0", "folder", "part-2"}, name + path("folder") + ": cannot read: Is a directory\n"},
   };
@@ -203,8 +206,8 @@ TEST_F(ShardPrograms, ShardRefusesBadOptionsAndLeavesNothingBehind) {
     EXPECT_EQ(written.status, 1);
   }
   EXPECT_EQ(scratch_.names(), (std::set<std::string>{"melodies.txt", "taken"}));
-  const testing::CommandRun replaced = run(
-      SHARD_BINARY, {"--melodies-file", file, "--min-length", "2", "--shard", "0/1", "--out", path("taken"), "--force"});
+  const testing::CommandRun replaced = run(SHARD_BINARY, {"--melodies-file", file, "--min-length", "2", "--shard",
+                                                          "0/1", "--out", path("taken"), "--force"});
   EXPECT_EQ(replaced.status, 0) << replaced.err;
   EXPECT_EQ(scratch_.names(), (std::set<std::string>{"melodies.txt", "taken"}));
 }
