@@ -21,17 +21,17 @@ void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, uint32_t oute
 }
 
 bool GroupTable::affordable(const TwoPartStore& store, int32_t firstMelody, int tablesAtOnce) {
-  const double cells =
-      static_cast<double>(store.firstStartCount(firstMelody)) * store.secondMelodyCount() * store.startCount();
+  if (!store.hasCells()) return false;
+  const double cells = static_cast<double>(store.firstStartCount(firstMelody)) * store.cellCount();
   const double share = static_cast<double>(store.heldBytes()) / std::max(2, tablesAtOnce);
-  return store.hasCells() && cells * sizeof(IntervalMask) <= share + (1 << 20);
+  return cells * sizeof(IntervalMask) <= share + (1 << 20);
 }
 
 void GroupTable::fill(const TwoPartStore& store, int32_t firstMelody) {
   empty();
   store_ = &store;
   firstMelody_ = firstMelody;
-  rowCells_ = static_cast<size_t>(store.secondMelodyCount()) * static_cast<size_t>(store.startCount());
+  rowCells_ = store.cellCount();
   const size_t firstStarts = static_cast<size_t>(store.firstStartCount(firstMelody));
   if (masks_.size() < firstStarts * rowCells_) masks_.resize(firstStarts * rowCells_, 0);
   for (size_t firstStart = 0; firstStart < firstStarts; ++firstStart) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace counterpoint {
 namespace {
 
@@ -56,22 +58,26 @@ TEST(AssembleThreePart, OuterRecordsInSearchOrder) {
           {0, 1, 2, 0, 0, 0, 4, 4}, {0, 1, 2, 1, 0, 0, 4, 4}, {0, 2, 1, 0, 0, 0, 4, 4}, {0, 2, 1, 1, 0, 0, 4, 4}}));
 }
 
-// Melody numbers so high that a voice's melody and start no longer fit one
-// 32-bit cell number: the groups are matched by merging, also when the
-// table is asked for.
+// Melody numbers far beyond the entries held, or starts so high that the
+// cells of two melodies no longer fit 32 bits: no cells are numbered, and
+// the groups are matched by merging, also when the table is asked for.
 TEST(AssembleThreePart, VoicesBeyondTheCellRange) {
   constexpr int32_t high = INT32_MAX - 1;
-  const std::vector<TwoPartCounterpoint> records{{0, 1, 0, 0, 4, 3}, {0, high, 0, 2, 4, 3}, {1, high, 0, 2, 1, 3}};
-  TwoPartStore store;
-  for (const TwoPartCounterpoint& record : records) store.add(record);
-  store.finish();
-  ASSERT_FALSE(store.hasCells());
-  const Results expected{{0, 1, high, 0, 0, 2, 4, 4}};
-  EXPECT_EQ(assemble(records), expected);
-  Results byTable;
-  assembleThreePart(
-      store, [&](const ThreePartCounterpoint& r) { byTable.push_back(r); }, GroupLookup::byTable);
-  EXPECT_EQ(byTable, expected);
+  const std::vector<std::pair<std::vector<TwoPartCounterpoint>, Results>> cases{
+      {{{0, 1, 0, 0, 4, 3}, {0, high, 0, 2, 4, 3}, {1, high, 0, 2, 1, 3}}, {{0, 1, high, 0, 0, 2, 4, 4}}},
+      {{{0, 1, 0, INT32_MAX, 4, 3}, {0, 2, 0, INT32_MAX, 4, 3}, {1, 2, 0, 0, 1, 3}}, {}},
+  };
+  for (const auto& [records, expected] : cases) {
+    TwoPartStore store;
+    for (const TwoPartCounterpoint& record : records) store.add(record);
+    store.finish();
+    ASSERT_FALSE(store.hasCells());
+    EXPECT_EQ(assemble(records), expected);
+    Results byTable;
+    assembleThreePart(
+        store, [&](const ThreePartCounterpoint& r) { byTable.push_back(r); }, GroupLookup::byTable);
+    EXPECT_EQ(byTable, expected);
+  }
 }
 
 }  // namespace

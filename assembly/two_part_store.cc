@@ -28,7 +28,6 @@ void TwoPartStore::takeOver(TwoPartStore&& slice) {
     place(slice.firstMelodyFrom_ + static_cast<int32_t>(k)) = std::move(melody);
   }
   secondMelodyCount_ = std::max(secondMelodyCount_, slice.secondMelodyCount_);
-  startCount_ = std::max(startCount_, slice.startCount_);
   slice.melodies_.clear();
 }
 
@@ -40,17 +39,46 @@ TwoPartStore::FirstMelody& TwoPartStore::place(int32_t firstMelody) {
 
 void TwoPartStore::finish() {
   groupStaged();
+  numberCells();
   if (hasCells())
     for (FirstMelody& melody : melodies_) {
       melody.cells.resize(melody.keys.size());
       for (size_t k = 0; k < melody.keys.size(); ++k)
-        melody.cells[k] = static_cast<uint32_t>(melodyOf(melody.keys[k])) * static_cast<uint32_t>(startCount_) +
-                          static_cast<uint32_t>(startOf(melody.keys[k]));
+        melody.cells[k] =
+            cellBase_[static_cast<size_t>(melodyOf(melody.keys[k]))] + static_cast<uint32_t>(startOf(melody.keys[k]));
     }
   stagedMelody_ = -1;
   std::vector<int32_t>().swap(stagedStarts_);
   std::vector<VoiceKey>().swap(stagedKeys_);
   std::vector<IntervalMask>().swap(stagedMasks_);
+}
+
+void TwoPartStore::numberCells() {
+  size_t entries = 0;
+  for (const FirstMelody& melody : melodies_) entries += melody.keys.size();
+  if (static_cast<size_t>(secondMelodyCount_) > entries) return;
+  std::vector<uint64_t> starts(static_cast<size_t>(secondMelodyCount_), 0);  // one past each melody's highest
+  for (const FirstMelody& melody : melodies_)
+    for (VoiceKey key : melody.keys) {
+      uint64_t& count = starts[static_cast<size_t>(melodyOf(key))];
+      count = std::max(count, uint64_t{static_cast<uint32_t>(startOf(key))} + 1);
+    }
+  uint64_t cells = 0;
+  for (uint64_t& count : starts) {
+    const uint64_t base = cells;
+    cells += count;
+    count = base;
+  }
+  // A table by cell is never affordable for more cells than this (held
+  // bytes with the entries' cell numbers, see GroupTable::affordable).
+  const double mostCells = static_cast<double>(heldBytes() + entries * sizeof(uint32_t)) / 4 + (1 << 19);
+  if (cells > UINT32_MAX || static_cast<double>(cells) > mostCells) return;
+  cellBase_.assign(starts.begin(), starts.end());
+  cellBase_.push_back(static_cast<uint32_t>(cells));
+  melodyOfCell_.resize(cells);
+  for (size_t melody = 0; melody + 1 < cellBase_.size(); ++melody)
+    std::fill(melodyOfCell_.begin() + cellBase_[melody], melodyOfCell_.begin() + cellBase_[melody + 1],
+              static_cast<uint32_t>(melody));
 }
 
 // A stable counting sort of the staged entries by firstStart: within each
@@ -76,8 +104,6 @@ void TwoPartStore::groupStaged() {
   }
   melody.highestSecondMelody = melodyOf(stagedKeys_.back());
   secondMelodyCount_ = std::max(secondMelodyCount_, melody.highestSecondMelody + 1);
-  startCount_ = std::max(startCount_, highestStart + 1);
-  for (VoiceKey key : stagedKeys_) startCount_ = std::max(startCount_, startOf(key) + 1);
 
   stagedStarts_.clear();
   stagedKeys_.clear();

@@ -33,8 +33,7 @@ constexpr IntervalMask intervalBit(IntervalCode startInterval) {
 constexpr IntervalCode intervalOfBit(int bit) { return bit + lowestStartInterval; }
 
 // The results that share one first voice: keys[k] with the start intervals
-// masks[k]; cells[k] is keys[k] as one number, secondMelody * startCount()
-// + secondStart, when the store has cells.
+// masks[k]; cells[k] is keys[k] as one number, when the store has cells.
 struct VoiceGroup {
   std::span<const VoiceKey> keys;
   std::span<const IntervalMask> masks;
@@ -85,21 +84,21 @@ class TwoPartStore {
     return melody == nullptr || melody->groupBegin.empty() ? 0 : static_cast<int32_t>(melody->groupBegin.size()) - 1;
   }
 
-  // One past the highest second melody, and one past the highest start of
-  // either voice, over all entries.
-  int32_t secondMelodyCount() const { return secondMelodyCount_; }
-  int32_t startCount() const { return startCount_; }
+  // Whether every key has a cell number: the groups then have cells. The
+  // cells of a melody's starts follow those of the melody before it, one
+  // for each start up to the highest it has in a key, so that a melody's
+  // cells are as many as its starts rather than the longest melody's. There
+  // are no cells where numbering them would cost more than a lookup table
+  // by cell could ever be allowed (see GroupTable::affordable).
+  bool hasCells() const { return !cellBase_.empty(); }
 
-  // Whether every key fits in one 32-bit cell number: the groups then have
-  // cells.
-  bool hasCells() const {
-    return static_cast<uint64_t>(secondMelodyCount_) * static_cast<uint64_t>(startCount_) <= UINT32_MAX;
-  }
+  // How many cells there are, when the store has cells.
+  uint32_t cellCount() const { return cellBase_.back(); }
 
   // The key of a cell number, when the store has cells.
   VoiceKey keyOfCell(uint32_t cell) const {
-    const auto starts = static_cast<uint32_t>(startCount_);
-    return voiceKey(static_cast<int32_t>(cell / starts), static_cast<int32_t>(cell % starts));
+    const uint32_t melody = melodyOfCell_[cell];
+    return voiceKey(static_cast<int32_t>(melody), static_cast<int32_t>(cell - cellBase_[melody]));
   }
 
   // The bytes held for the entries and their grouping.
@@ -116,6 +115,10 @@ class TwoPartStore {
   };
 
   void groupStaged();
+  // Numbers the cells, when there are no more melodies to number than
+  // entries and the cells are few enough for 32 bits and for the bytes
+  // held.
+  void numberCells();
 
   // The groups of a first melody, or nothing where it has none here.
   const FirstMelody* find(int32_t firstMelody) const {
@@ -126,7 +129,9 @@ class TwoPartStore {
 
   int32_t firstMelodyFrom_;
   std::vector<FirstMelody> melodies_;  // from firstMelodyFrom_ on
-  int32_t secondMelodyCount_ = 0, startCount_ = 0;
+  int32_t secondMelodyCount_ = 0;      // one past the highest melody of a key
+  std::vector<uint32_t> cellBase_;     // the first cell of each melody's starts, and the cell count last
+  std::vector<uint32_t> melodyOfCell_;
   // The entries of the first melody being added, in search order.
   int32_t stagedMelody_ = -1;
   std::vector<int32_t> stagedStarts_;

@@ -31,6 +31,45 @@ Melody tonalMelody(std::mt19937& rng, int notes) {
   return melody;
 }
 
+// A tune of a folk-song collection: its length drawn around a median of
+// 46 notes (from 20 to 500, a few long ones), in a major or minor key on
+// any of the twelve pitches, within about an octave and a half, moving
+// mostly by step or by repeated note, in phrases of eight notes of which
+// about a third repeat an earlier phrase of the tune.
+Melody folkTune(std::mt19937& rng) {
+  constexpr std::array<std::array<int, 7>, 2> scales = {{{0, 2, 4, 5, 7, 9, 11}, {0, 2, 3, 5, 7, 8, 10}}};
+  constexpr int lowestDegree = -4, highestDegree = 11, phraseNotes = 8;
+  std::lognormal_distribution<double> length(std::log(46.0), 0.5);
+  // In degrees: a repeated note, a step, a third, a fourth or a fifth.
+  std::discrete_distribution<int> moveSize({20, 52, 18, 7, 3});
+  std::bernoulli_distribution upwards(0.5), repeatsAPhrase(0.3);
+  const int notes = std::clamp(static_cast<int>(std::lround(length(rng))), 20, 500);
+  const std::array<int, 7>& scale = scales[std::uniform_int_distribution<int>(0, 1)(rng)];
+  const int tonic = 55 + std::uniform_int_distribution<int>(0, 11)(rng);
+  std::vector<int> degrees;
+  int degree = std::uniform_int_distribution<int>(0, 4)(rng);
+  while (static_cast<int>(degrees.size()) < notes) {
+    const int phrases = static_cast<int>(degrees.size()) / phraseNotes;
+    if (degrees.size() % phraseNotes == 0 && phrases > 0 && repeatsAPhrase(rng)) {
+      const int earlier = std::uniform_int_distribution<int>(0, phrases - 1)(rng);
+      for (int k = 0; k < phraseNotes; ++k) degrees.push_back(degrees[static_cast<size_t>(earlier * phraseNotes + k)]);
+      degree = degrees.back();
+      continue;
+    }
+    degrees.push_back(degree);
+    const int size = moveSize(rng);
+    int next = upwards(rng) ? degree + size : degree - size;
+    if (next < lowestDegree || next > highestDegree) next = 2 * degree - next;  // turn back at the edges
+    degree = next;
+  }
+  Melody melody;
+  for (int k = 0; k < notes; ++k) {
+    const int d = degrees[static_cast<size_t>(k)] + 7;  // from a fifth below the tonic, never negative
+    melody.push_back(tonic - 12 + 12 * (d / 7) + scale[static_cast<size_t>(d % 7)]);
+  }
+  return melody;
+}
+
 Melody transposed(const Melody& melody, Pitch by) {
   Melody result;
   for (Pitch p : melody) result.push_back(p + by);
@@ -111,6 +150,9 @@ std::vector<Workload> workloads() {
       {"essen",
        "2,000 folk songs of 20 to 500 notes, about 50 on average, phrases repeated and songs in "
        "variants, minimum length 24: the shape of a large folk-song collection"},
+      {"tunes-16", "1,000 folk tunes of 20 to 500 notes (median 46), mostly by step, minimum length 16"},
+      {"tunes-24", "the same tunes at minimum length 24: 900 million start pairs, nearly all ruled out"},
+      {"tunes-32", "the same tunes at minimum length 32"},
       {"huge",
        "200 tonal melodies of 128 notes, minimum length 12: over 10,000,000 two-part records "
        "held for the assembly"},
@@ -136,6 +178,12 @@ std::string workloadInput(const std::string& name, uint32_t seed, WorkloadSize s
     return inputLines(melodies, 12);
   }
   if (name == "essen") return inputLines(folkSongs(rng, quick ? 150 : 2000), 24);
+  for (const int32_t minLength : {16, 24, 32})
+    if (name == "tunes-" + std::to_string(minLength)) {
+      MelodyList tunes;
+      for (int m = quick ? 120 : 1000; m > 0; --m) tunes.push_back(folkTune(rng));
+      return inputLines(tunes, minLength);
+    }
   if (name == "huge") return inputLines(tonalMelodies(rng, quick ? 20 : 200, 128), 12);
   return {};
 }

@@ -4,7 +4,7 @@
 //
 // Each ordered pair of melodies is searched by a PairSearch (pair_search.h):
 // sweeps along the diagonals rule start pairs out, walks along them measure
-// the rest. For minimum lengths from 2 to 16 the melodies of narrow range
+// the rest. For minimum lengths from 2 to 64 the melodies of narrow range
 // are filtered all together instead: a table of all their second-voice
 // starts (start_table.h) answers each first-voice start against 256 of
 // them at once, every start interval together, and what it lets through
@@ -85,7 +85,7 @@ TwoPartSearch::Plan::Plan(const MelodyList& melodies, int32_t minLength, size_t 
     voices[m] = {melodies[m], steps[m]};
   }
 
-  // Short minimum lengths: a table of all melodies of narrow range finds
+  // Minimum lengths the table holds: a table of all melodies of narrow range finds
   // the start pairs to measure for a group of first melodies at a time;
   // every other pair is searched on its own.
   const bool tableLengths = minLength >= 2 && minLength - 1 <= longestTableSpan;

@@ -24,14 +24,17 @@ void transpose(uint64_t (&a)[64]) {
     }
 }
 
-// ANDs into passing the slices of the steps whose slice offset is not
-// negative; false as soon as no bit is left.
-COUNTERPOINT_WIDE_WORDS bool andSlices(const uint64_t* base, const int64_t* sliceOffsets, int32_t steps,
-                                       uint64_t* passing) {
+// passing[c * wordsPerBlock + w]: the starts of word w of a block, of
+// those present, at which start interval lowestStartInterval + c passes
+// its first step and the slices at sliceOffsets from base; false as soon
+// as no bit is left.
+COUNTERPOINT_WIDE_WORDS bool andSlices(const uint64_t* base, const uint32_t* sliceOffsets, int32_t slices,
+                                       const uint64_t* present, uint64_t* passing) {
   uint64_t acc[sliceWords];
-  for (int k = 0; k < sliceWords; ++k) acc[k] = passing[k];
-  for (int32_t x = 0; x < steps; ++x) {
-    if (sliceOffsets[x] < 0) continue;
+  for (int c = 0; c < startIntervalCount; ++c)
+    for (int w = 0; w < wordsPerBlock; ++w)
+      acc[c * wordsPerBlock + w] = (startIntervalsAllowedAtTheStart >> c) & 1 ? present[w] : 0;
+  for (int32_t x = 0; x < slices; ++x) {
     const uint64_t* const slice = base + sliceOffsets[x];
     for (int k = 0; k < sliceWords; ++k) acc[k] &= slice[k];
     if (x % 4 == 3) {
@@ -94,7 +97,13 @@ void StartTable::build(std::span<const SteppedMelody> voices, std::span<const in
       melodyInBlock_.push_back(blockBegins ? 0 : static_cast<uint8_t>(melodyInBlock_.back() + (s == 0)));
       starts_.push_back({m, static_cast<int32_t>(s)});
     }
-  words_ = std::make_unique_for_overwrite<uint64_t[]>(blockCount() * blockWordCount());
+  // A table built in parts is built again for every group of first
+  // melodies: the words of the largest part are kept, not asked of the
+  // system (and cleared by it) each time.
+  if (wordCapacity_ < blockCount() * blockWordCount()) {
+    wordCapacity_ = blockCount() * blockWordCount();
+    words_ = std::make_unique_for_overwrite<uint64_t[]>(wordCapacity_);
+  }
   for (size_t block = 0; block < blockCount(); ++block) buildBlock(voices, block);
 }
 
@@ -131,33 +140,27 @@ void StartTable::buildBlock(std::span<const SteppedMelody> voices, size_t block)
   }
 }
 
-FirstStartKeys StartTable::keysOf(const SteppedMelody& first, int64_t firstStart) const {
-  FirstStartKeys keys{};
+FirstStartSlices StartTable::slicesOf(const SteppedMelody& first, int64_t firstStart) const {
+  FirstStartSlices slices{};
   for (int32_t x = 0; x < layout_.span; ++x) {
     const int64_t rise = int64_t{first.pitches[firstStart + x + 1]} - first.pitches[firstStart];
-    keys.lowestKey[x] = static_cast<int32_t>(lowestStartInterval - rise);
-    keys.direction[x] = static_cast<uint8_t>(directionOf(first.steps[firstStart + x + 1]) + 1);
+    const int64_t row = lowestStartInterval - rise - layout_.lowestKey;
+    if (row < 0 || row > layout_.rows - startIntervalCount) continue;
+    const int direction = directionOf(first.steps[firstStart + x + 1]) + 1;
+    slices.offsets[slices.count++] = static_cast<uint32_t>(rowIndex(x, direction, row) * wordsPerBlock);
   }
-  return keys;
+  return slices;
 }
 
-bool StartTable::passingStarts(const FirstStartKeys& keys, size_t block, uint64_t* passing) const {
+bool StartTable::passingStarts(const FirstStartSlices& slices, size_t block, uint64_t* passing) const {
+  uint64_t present[wordsPerBlock];
   for (int w = 0; w < wordsPerBlock; ++w) {
     const size_t first = block * startsPerBlock + static_cast<size_t>(w) * 64;
-    const uint64_t valid = first >= starts_.size()        ? 0
-                           : starts_.size() - first >= 64 ? ~uint64_t{0}
-                                                          : (uint64_t{1} << (starts_.size() - first)) - 1;
-    for (int c = 0; c < startIntervalCount; ++c)
-      passing[c * wordsPerBlock + w] = (startIntervalsAllowedAtTheStart >> c) & 1 ? valid : 0;
+    present[w] = first >= starts_.size()        ? 0
+                 : starts_.size() - first >= 64 ? ~uint64_t{0}
+                                                : (uint64_t{1} << (starts_.size() - first)) - 1;
   }
-  int64_t sliceOffsets[longestTableSpan];
-  for (int32_t x = 0; x < layout_.span; ++x) {
-    const int64_t row = int64_t{keys.lowestKey[x]} - layout_.lowestKey;
-    sliceOffsets[x] = row < 0 || row > layout_.rows - startIntervalCount
-                          ? -1
-                          : static_cast<int64_t>(rowIndex(x, keys.direction[x], row)) * wordsPerBlock;
-  }
-  return andSlices(words_.get() + block * blockWordCount(), sliceOffsets, layout_.span, passing);
+  return andSlices(words_.get() + block * blockWordCount(), slices.offsets.data(), slices.count, present, passing);
 }
 
 }  // namespace counterpoint

@@ -1,10 +1,12 @@
-// The second-voice starts of many melodies side by side as bits, for short
-// minimum lengths and melodies of narrow range: row (step x, direction of
+// The second-voice starts of many melodies side by side as bits, for
+// minimum lengths up to 64 and melodies of narrow range: row (step x, direction of
 // the first voice's step, key) holds one bit per second-voice start, set
 // when the step x notes after that start admits the interval code key plus
 // the second voice's rise since its start. A first-voice start then meets
 // 256 second-voice starts of any melodies at once, all start intervals
-// together, with one AND of thirteen consecutive rows per step.
+// together, with one AND of thirteen consecutive rows per step, until no
+// start is left: on stepwise tunes within twenty steps or so, however long
+// the minimum length.
 //
 // Within a melody of narrow range no difference of pitches and no product
 // of steps leaves the 32-bit range, so the interval code of a note pair is
@@ -32,19 +34,23 @@ namespace counterpoint {
 inline constexpr int64_t widestTableRange = 96;
 inline constexpr size_t mostTableNotes = 16384;
 
-// Most steps after the start a table holds: minimum length 16.
-inline constexpr int32_t longestTableSpan = 15;
+// Most steps after the start a table holds: minimum length 64. A block's
+// rows grow with the steps, and a passage that runs long makes every first
+// start read them all; beyond this the sweeps along the diagonals, which
+// skip ahead from the end of each window, cost no more.
+inline constexpr int32_t longestTableSpan = 63;
 
 // Whether a melody is short enough and its range narrow enough to be laid
 // out.
 bool suitsStartTable(std::span<const Pitch> pitches);
 
-// What one first-voice start asks of every step after it.
-struct FirstStartKeys {
-  // key of the lowest start interval at step x + 1: lowestStartInterval
-  // minus the first voice's rise since the start.
-  std::array<int32_t, longestTableSpan> lowestKey;
-  std::array<uint8_t, longestTableSpan> direction;  // of the first voice's step, plus 1
+// Where one first-voice start reads every block: for each step after it
+// whose keys meet the ruled codes, in order, the offset in words from the
+// start of a block of the slice of thirteen consecutive rows it ANDs (the
+// other steps admit every second-voice start). The same for every block.
+struct FirstStartSlices {
+  std::array<uint32_t, longestTableSpan> offsets;
+  int32_t count;
 };
 
 class StartTable {
@@ -86,18 +92,18 @@ class StartTable {
     return melodyInBlock_[std::min(starts_.size(), (block + 1) * startsPerBlock) - 1] + 1;
   }
 
-  // The keys of start firstStart of first (suitsStartTable; minLength
+  // The slices of start firstStart of first (suitsStartTable; minLength
   // notes left from there).
-  FirstStartKeys keysOf(const SteppedMelody& first, int64_t firstStart) const;
+  FirstStartSlices slicesOf(const SteppedMelody& first, int64_t firstStart) const;
 
   // Calls found(t, intervals) for each second-voice start t of the block,
   // in ascending order, against which some start interval passes the first
-  // minLength steps from the first-voice start of keys; intervals has bit c
-  // - lowestStartInterval for each such start interval.
+  // minLength steps from the first-voice start of slices; intervals has bit
+  // c - lowestStartInterval for each such start interval.
   template <typename Found>
-  void forEachSurvivor(const FirstStartKeys& keys, size_t block, Found&& found) const {
+  void forEachSurvivor(const FirstStartSlices& slices, size_t block, Found&& found) const {
     std::array<uint64_t, startIntervalCount * wordsPerBlock> passing;
-    if (!passingStarts(keys, block, passing.data())) return;
+    if (!passingStarts(slices, block, passing.data())) return;
     for (int w = 0; w < wordsPerBlock; ++w) {
       uint64_t any = 0;
       for (int c = 0; c < startIntervalCount; ++c) any |= passing[c * wordsPerBlock + w];
@@ -114,7 +120,7 @@ class StartTable {
  private:
   // passing[c * wordsPerBlock + w]: the starts of word w of the block at
   // which start interval lowestStartInterval + c passes; false when none.
-  bool passingStarts(const FirstStartKeys& keys, size_t block, uint64_t* passing) const;
+  bool passingStarts(const FirstStartSlices& slices, size_t block, uint64_t* passing) const;
 
   void buildBlock(std::span<const SteppedMelody> voices, size_t block);
 
@@ -128,6 +134,7 @@ class StartTable {
   std::vector<uint8_t> melodyInBlock_;
   // By block, step, direction, row and word; every word written by build.
   std::unique_ptr<uint64_t[]> words_;
+  size_t wordCapacity_ = 0;
 };
 
 }  // namespace counterpoint

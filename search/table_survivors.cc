@@ -15,13 +15,13 @@ void TableSurvivors::clear(size_t melodyCount) {
 void TableSurvivors::collect(const StartTable& table, std::span<const SteppedMelody> voices,
                              std::span<const int32_t> firstMelodies) {
   firstMelodyCount_ = firstMelodies.size();
-  keys_.clear();
+  slices_.clear();
   keyMelody_.clear();
   keyStart_.clear();
   for (size_t k = 0; k < firstMelodies.size(); ++k) {
     const SteppedMelody& first = voices[firstMelodies[k]];
     for (int64_t start = 0; start + table.span() < static_cast<int64_t>(first.pitches.size()); ++start) {
-      keys_.push_back(table.keysOf(first, start));
+      slices_.push_back(table.slicesOf(first, start));
       keyMelody_.push_back(static_cast<uint32_t>(k));
       keyStart_.push_back(static_cast<int32_t>(start));
     }
@@ -41,9 +41,9 @@ void TableSurvivors::collect(const StartTable& table, std::span<const SteppedMel
       const int32_t firstMelody = firstMelodies[k];
       run_.clear();
       runPlaces_.clear();
-      for (; q < keys_.size() && keyMelody_[q] == k; ++q) {
+      for (; q < slices_.size() && keyMelody_[q] == k; ++q) {
         const int32_t firstStart = keyStart_[q];
-        table.forEachSurvivor(keys_[q], block, [&](size_t t, uint32_t intervals) {
+        table.forEachSurvivor(slices_[q], block, [&](size_t t, uint32_t intervals) {
           const StartTable::SecondStart second = table.secondStart(t);
           if (second.melody == firstMelody && second.start == firstStart) return;
           run_.push_back({second.melody, {firstStart, second.start, intervals}});

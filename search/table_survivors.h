@@ -53,7 +53,7 @@ class TableSurvivors {
   std::vector<size_t> cursors_;  // by block, into the items of cursorMelody_
   std::vector<uint32_t> counts_;
   std::vector<MarkedStart> marks_;
-  std::vector<FirstStartKeys> keys_;
+  std::vector<FirstStartSlices> slices_;
   std::vector<uint32_t> keyMelody_;
   std::vector<int32_t> keyStart_;
 };

@@ -148,6 +148,39 @@ TEST(Agreement, ManyNarrowMelodiesMatchTheStepByStepSearch) {
   }
 }
 
+// The table at minimum lengths beyond sixteen notes, up to the longest it
+// holds and one past it: many stepwise tunes with starts crossing from one
+// block of starts to the next, some copies of an earlier tune (the same,
+// or transposed so that the two run in parallel for their whole length),
+// some near either end of the 32-bit range so that the offsets between
+// melodies wrap; the table whole and in parts of one melody or a few.
+TEST(Agreement, LongMinimumLengthsOnManyTunesMatchTheStepByStepSearch) {
+  std::mt19937 rng(8);
+  std::uniform_int_distribution<int> count(20, 40), kind(0, 5), shift(-12, 12);
+  for (int32_t minLength : {17, 20, 24, 32, 40, 64, 65}) {
+    std::uniform_int_distribution<int> notes(minLength - 2, minLength + 30);
+    MelodyList melodies(count(rng));
+    for (size_t m = 0; m < melodies.size(); ++m) {
+      const int k = kind(rng);
+      if (k == 0 && m > 0) {
+        melodies[m] = transposed(melodies[std::uniform_int_distribution<size_t>(0, m - 1)(rng)], shift(rng));
+        continue;
+      }
+      const Pitch base = k == 1 ? INT32_MAX - 40 : k == 2 ? INT32_MIN + 2 : 40 + k;
+      melodies[m] = tonalWalk(rng, notes(rng), base);
+    }
+    std::vector<TwoPartCounterpoint> expected;
+    oracle::findTwoPartCounterpointsAsWritten(melodies, minLength,
+                                              [&](const TwoPartCounterpoint& r) { expected.push_back(r); });
+    ASSERT_EQ(fastSearch(melodies, minLength), expected) << "minLength " << minLength;
+    for (size_t tableBytes : {1, 1'000'000}) {
+      std::vector<TwoPartCounterpoint> found;
+      findTwoPartCounterpointsWithin(melodies, minLength, tableBytes, collectInto(found));
+      ASSERT_EQ(found, expected) << "minLength " << minLength << ", table of " << tableBytes << " bytes";
+    }
+  }
+}
+
 // Longer melodies and minimum lengths: the sweeps that skip along long
 // windows, split diagonals whose offsets spread wide and work in bands of
 // first starts; the walks along diagonals that end whole runs of equal
