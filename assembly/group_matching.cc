@@ -20,10 +20,11 @@ void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, uint32_t oute
   matches.resize(found);
 }
 
-bool GroupTable::affordable(const TwoPartStore& store, int32_t firstMelody) {
+bool GroupTable::affordable(const TwoPartStore& store, int32_t firstMelody, int tablesAtOnce) {
   if (!store.hasCells()) return false;
   const double cells = static_cast<double>(store.firstStartCount(firstMelody)) * store.cellCount();
-  return cells * sizeof(IntervalMask) <= static_cast<double>(store.heldBytes()) / 2 + (1 << 20);
+  const double share = static_cast<double>(store.heldBytes()) / std::max(2, tablesAtOnce);
+  return cells * sizeof(IntervalMask) <= share + (1 << 20);
 }
 
 void GroupTable::fill(const TwoPartStore& store, int32_t firstMelody) {

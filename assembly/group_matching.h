@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "assembly/two_part_store.h"
@@ -31,6 +32,34 @@ inline bool combines(uint32_t outerMask, IntervalMask inner, IntervalMask upperP
   for (uint32_t bits = outerMask; bits != 0; bits &= bits - 1)
     any |= (inner & (uint32_t{upperPair} << std::countr_zero(bits))) != 0;
   return any;
+}
+
+// One outer start pair: the first voice, the second, and the start
+// intervals at which they are listed.
+struct OuterStartPair {
+  int32_t firstMelody, secondMelody, firstStart, secondStart;
+  uint32_t intervals;
+};
+
+// Hands emit the three-part records of an outer start pair and its
+// matches, in listing order: outer interval by outer interval, the matches
+// in their order, each inner interval y that goes with outer interval x,
+// where bit y - x of the upper mask is set (see combines). thirdOf(match)
+// is the key of a match's third voice.
+template <typename ThirdOf, typename Emit>
+void emitCombinations(const OuterStartPair& outer, std::span<const GroupMatch> matches, ThirdOf&& thirdOf, Emit& emit) {
+  for (uint32_t outerBits = outer.intervals; outerBits != 0; outerBits &= outerBits - 1) {
+    const int shift = std::countr_zero(outerBits);
+    for (const GroupMatch& match : matches) {
+      uint32_t innerBits = match.inner & (uint32_t{match.upperPair} << shift);
+      if (innerBits == 0) continue;
+      const VoiceKey third = thirdOf(match);
+      for (; innerBits != 0; innerBits &= innerBits - 1)
+        emit(ThreePartCounterpoint{outer.firstMelody, outer.secondMelody, melodyOf(third), outer.firstStart,
+                                   outer.secondStart, startOf(third), intervalOfBit(shift),
+                                   intervalOfBit(std::countr_zero(innerBits))});
+    }
+  }
 }
 
 // Asks for the parts of an upper group that a lookup reads first (its cells
@@ -62,8 +91,10 @@ void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, uint32_t oute
 class GroupTable {
  public:
   // Whether the store has cells and the table for a first melody costs at
-  // most half of what the store holds, or a mebibyte.
-  static bool affordable(const TwoPartStore& store, int32_t firstMelody);
+  // most half of what the store holds, or a mebibyte; where more than two
+  // tables are in use at once, all of them together at most what the store
+  // holds.
+  static bool affordable(const TwoPartStore& store, int32_t firstMelody, int tablesAtOnce = 1);
 
   // Fills the rows of a first melody, emptying those of the last fill.
   void fill(const TwoPartStore& store, int32_t firstMelody);

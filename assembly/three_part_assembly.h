@@ -20,6 +20,7 @@
 
 #include "assembly/group_matching.h"
 #include "assembly/two_part_store.h"
+#include "core/first_melodies.h"
 #include "core/types.h"
 
 namespace counterpoint {
@@ -29,16 +30,26 @@ namespace counterpoint {
 // table only when the store has cells).
 enum class GroupLookup { cheapest, byTable, byMerge };
 
-// Calls emit(ThreePartCounterpoint) for each outer record x and inner
-// record y of the stored results, in that order, that share first melody
-// and first start and whose upper voices form a stored pair.
-template <typename Emit>
-void assembleThreePart(const TwoPartStore& store, Emit&& emit, GroupLookup lookup = GroupLookup::cheapest) {
-  std::vector<GroupMatch> matches;
+// The working memory of an assembly, kept from one call to the next with
+// the same store: a slice of first melodies after another.
+struct AssemblyMemory {
   GroupTable table;
-  for (int32_t first = 0; first < store.firstMelodyCount(); ++first) {
+  std::vector<GroupMatch> matches;
+};
+
+// Calls emit(ThreePartCounterpoint) for each outer record x and inner
+// record y of the stored results whose first melody lies in firsts, in
+// that order, that share first melody and first start and whose upper
+// voices form a stored pair. concurrentRuns assemblies of one store at
+// once share the memory of the tables one would take.
+template <typename Emit>
+void assembleThreePart(const TwoPartStore& store, FirstMelodyRange firsts, AssemblyMemory& memory, Emit&& emit,
+                       GroupLookup lookup = GroupLookup::cheapest, int concurrentRuns = 1) {
+  std::vector<GroupMatch>& matches = memory.matches;
+  GroupTable& table = memory.table;
+  for (int32_t first = std::max(firsts.begin, 0); first < std::min(firsts.end, store.firstMelodyCount()); ++first) {
     if (store.firstStartCount(first) <= 0) continue;
-    const bool tabled = lookup == GroupLookup::cheapest ? GroupTable::affordable(store, first)
+    const bool tabled = lookup == GroupLookup::cheapest ? GroupTable::affordable(store, first, concurrentRuns)
                                                         : lookup == GroupLookup::byTable && store.hasCells();
     if (tabled) table.fill(store, first);
     // Each outer start pair is assembled one step late, so that the upper
@@ -59,21 +70,14 @@ void assembleThreePart(const TwoPartStore& store, Emit&& emit, GroupLookup looku
       } else {
         mergeGroups(o.inner, o.upper, outerMask, matches);
       }
-      // Inner interval y goes with outer interval x where bit y - x of the
-      // upper mask is set (see combines).
-      for (uint32_t outerBits = outerMask; outerBits != 0; outerBits &= outerBits - 1) {
-        const int shift = std::countr_zero(outerBits);
-        for (const GroupMatch& match : matches) {
-          uint32_t innerBits = match.inner & (uint32_t{match.upperPair} << shift);
-          if (innerBits == 0) continue;
-          // The table's lookup has just read the cell; the key may be far
-          // from the cache.
-          const VoiceKey third = tabled ? store.keyOfCell(o.upper.cells[match.place]) : o.upper.keys[match.place];
-          for (; innerBits != 0; innerBits &= innerBits - 1)
-            emit(ThreePartCounterpoint{first, o.second, melodyOf(third), o.firstStart, secondStart, startOf(third),
-                                       intervalOfBit(shift), intervalOfBit(std::countr_zero(innerBits))});
-        }
-      }
+      // The table's lookup has just read the cell; the key may be far from
+      // the cache.
+      emitCombinations(
+          {first, o.second, o.firstStart, secondStart, outerMask}, matches,
+          [&](const GroupMatch& match) {
+            return tabled ? store.keyOfCell(o.upper.cells[match.place]) : o.upper.keys[match.place];
+          },
+          emit);
     };
     store.forEachInSearchOrder(first, [&](int32_t second, int32_t firstStart, size_t outer) {
       const VoiceGroup inner = store.group(first, firstStart);
@@ -84,7 +88,13 @@ void assembleThreePart(const TwoPartStore& store, Emit&& emit, GroupLookup looku
     });
     if (pending) assemble(*pending);
   }
-  table.release();
+}
+
+// The same for every first melody.
+template <typename Emit>
+void assembleThreePart(const TwoPartStore& store, Emit&& emit, GroupLookup lookup = GroupLookup::cheapest) {
+  AssemblyMemory memory;
+  assembleThreePart(store, {0, store.firstMelodyCount()}, memory, std::forward<Emit>(emit), lookup);
 }
 
 // The same for records held in a sequence, which must be in search order.

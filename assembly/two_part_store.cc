@@ -20,6 +20,23 @@ void TwoPartStore::add(const TwoPartCounterpoint& record) {
   stagedMasks_.push_back(bit);
 }
 
+void TwoPartStore::takeOver(TwoPartStore&& slice) {
+  slice.groupStaged();
+  for (size_t k = 0; k < slice.melodies_.size(); ++k) {
+    FirstMelody& melody = slice.melodies_[k];
+    if (melody.keys.empty()) continue;
+    place(slice.firstMelodyFrom_ + static_cast<int32_t>(k)) = std::move(melody);
+  }
+  secondMelodyCount_ = std::max(secondMelodyCount_, slice.secondMelodyCount_);
+  slice.melodies_.clear();
+}
+
+TwoPartStore::FirstMelody& TwoPartStore::place(int32_t firstMelody) {
+  const size_t index = static_cast<size_t>(firstMelody - firstMelodyFrom_);
+  if (melodies_.size() <= index) melodies_.resize(index + 1);
+  return melodies_[index];
+}
+
 void TwoPartStore::finish() {
   groupStaged();
   numberCells();
@@ -68,8 +85,7 @@ void TwoPartStore::numberCells() {
 // group they stay in search order.
 void TwoPartStore::groupStaged() {
   if (stagedKeys_.empty()) return;
-  if (melodies_.size() <= static_cast<size_t>(stagedMelody_)) melodies_.resize(static_cast<size_t>(stagedMelody_) + 1);
-  FirstMelody& melody = melodies_[static_cast<size_t>(stagedMelody_)];
+  FirstMelody& melody = place(stagedMelody_);
 
   const int32_t highestStart = *std::max_element(stagedStarts_.begin(), stagedStarts_.end());
   melody.groupBegin.assign(static_cast<size_t>(highestStart) + 2, 0);
@@ -95,8 +111,9 @@ void TwoPartStore::groupStaged() {
 }
 
 VoiceGroup TwoPartStore::group(int32_t firstMelody, int32_t firstStart) const {
-  if (static_cast<uint32_t>(firstMelody) >= melodies_.size()) return {};
-  const FirstMelody& melody = melodies_[static_cast<size_t>(firstMelody)];
+  const FirstMelody* const held = find(firstMelody);
+  if (held == nullptr) return {};
+  const FirstMelody& melody = *held;
   if (static_cast<uint32_t>(firstStart) + size_t{1} >= melody.groupBegin.size()) return {};
   const uint32_t begin = melody.groupBegin[static_cast<size_t>(firstStart)];
   const uint32_t end = melody.groupBegin[static_cast<size_t>(firstStart) + 1];

@@ -27,10 +27,10 @@ inline int32_t startOf(VoiceKey key) { return static_cast<int32_t>(key & 0xfffff
 using IntervalMask = uint16_t;
 static_assert(highestStartInterval - lowestStartInterval < 16, "every start interval has its bit");
 
-inline IntervalMask intervalBit(IntervalCode startInterval) {
+constexpr IntervalMask intervalBit(IntervalCode startInterval) {
   return static_cast<IntervalMask>(1u << (startInterval - lowestStartInterval));
 }
-inline IntervalCode intervalOfBit(int bit) { return bit + lowestStartInterval; }
+constexpr IntervalCode intervalOfBit(int bit) { return bit + lowestStartInterval; }
 
 // The results that share one first voice: keys[k] with the start intervals
 // masks[k]; cells[k] is keys[k] as one number, when the store has cells.
@@ -42,11 +42,20 @@ struct VoiceGroup {
 
 class TwoPartStore {
  public:
+  // A store for the records of first melodies from firstMelodyFrom on: a
+  // slice of a run holds only its own.
+  explicit TwoPartStore(int32_t firstMelodyFrom = 0) : firstMelodyFrom_(firstMelodyFrom) {}
+
   // Records must come in search order: ascending (firstMelody,
   // secondMelody, firstStart, secondStart, startInterval), melody numbers
-  // and starts non-negative, start intervals lowestStartInterval to
-  // highestStartInterval.
+  // and starts non-negative, first melodies from firstMelodyFrom on, start
+  // intervals lowestStartInterval to highestStartInterval.
   void add(const TwoPartCounterpoint& record);
+
+  // Takes over the results of a store of other first melodies (a slice
+  // filled on its own, from this store's firstMelodyFrom on); both before
+  // finish.
+  void takeOver(TwoPartStore&& slice);
 
   // After the last record, before any group is read.
   void finish();
@@ -59,11 +68,20 @@ class TwoPartStore {
   template <typename Visit>
   void forEachInSearchOrder(int32_t firstMelody, Visit&& visit) const;
 
-  int32_t firstMelodyCount() const { return static_cast<int32_t>(melodies_.size()); }
+  // One past the highest first melody held.
+  int32_t firstMelodyCount() const { return firstMelodyFrom_ + static_cast<int32_t>(melodies_.size()); }
 
-  // One past the highest first start of the first melody's groups.
+  // The entries (start pairs) held for a first melody.
+  size_t entryCount(int32_t firstMelody) const {
+    const FirstMelody* const melody = find(firstMelody);
+    return melody == nullptr ? 0 : melody->keys.size();
+  }
+
+  // One past the highest first start of the first melody's groups; 0 when
+  // it has none.
   int32_t firstStartCount(int32_t firstMelody) const {
-    return static_cast<int32_t>(melodies_[static_cast<size_t>(firstMelody)].groupBegin.size()) - 1;
+    const FirstMelody* const melody = find(firstMelody);
+    return melody == nullptr || melody->groupBegin.empty() ? 0 : static_cast<int32_t>(melody->groupBegin.size()) - 1;
   }
 
   // Whether every key has a cell number: the groups then have cells. The
@@ -102,9 +120,17 @@ class TwoPartStore {
   // held.
   void numberCells();
 
-  std::vector<FirstMelody> melodies_;
-  int32_t secondMelodyCount_ = 0;   // one past the highest melody of a key
-  std::vector<uint32_t> cellBase_;  // the first cell of each melody's starts, and the cell count last
+  // The groups of a first melody, or nothing where it has none here.
+  const FirstMelody* find(int32_t firstMelody) const {
+    const size_t index = static_cast<size_t>(firstMelody) - static_cast<size_t>(firstMelodyFrom_);
+    return firstMelody >= firstMelodyFrom_ && index < melodies_.size() ? &melodies_[index] : nullptr;
+  }
+  FirstMelody& place(int32_t firstMelody);
+
+  int32_t firstMelodyFrom_;
+  std::vector<FirstMelody> melodies_;  // from firstMelodyFrom_ on
+  int32_t secondMelodyCount_ = 0;      // one past the highest melody of a key
+  std::vector<uint32_t> cellBase_;     // the first cell of each melody's starts, and the cell count last
   std::vector<uint32_t> melodyOfCell_;
   // The entries of the first melody being added, in search order.
   int32_t stagedMelody_ = -1;
@@ -115,7 +141,9 @@ class TwoPartStore {
 
 template <typename Visit>
 void TwoPartStore::forEachInSearchOrder(int32_t firstMelody, Visit&& visit) const {
-  const FirstMelody& melody = melodies_[static_cast<size_t>(firstMelody)];
+  const FirstMelody* const held = find(firstMelody);
+  if (held == nullptr) return;
+  const FirstMelody& melody = *held;
   // Search order is by secondMelody, then firstStart, then secondStart: walk
   // the groups side by side, one second melody at a time.
   std::vector<uint32_t> next;

@@ -8,12 +8,18 @@
 // records already in memory.
 //
 //   run_benchmark [--runs N] [--seed S] [--baseline-limit SECONDS] [--quick] [WORKLOAD...]
+//   run_benchmark --threads [--runs N] [--seed S] [--quick] [WORKLOAD...]
 //
 // A straightforward run that takes longer than the limit (and than 25 times
 // the program's median) is stopped; its times then stand as lower bounds
 // ("> ..."), and the workload is not run again. --quick runs every workload
 // a few times smaller, once, in seconds: a check of the ratios that prints
 // them. No figure fails a run; output that differs between the builds does.
+//
+// --threads compares the program on one thread with the program on every
+// CPU it may use instead, interleaved run by run (CPU and wall time, peak
+// memory, their ratios, the same output), and adds the wall time the work
+// per slice projects on more cores (slice_profile.cc).
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,12 +30,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
+#include "cli/threads.h"
 #include "core/failure.h"
 #include "support/process.h"
 #include "workloads.h"
@@ -40,7 +48,8 @@ using namespace counterpoint::bench;
 using counterpoint::testing::ProgramRun;
 
 constexpr const char* usage =
-    "usage: run_benchmark [--runs N] [--seed S] [--baseline-limit SECONDS] [--quick] [WORKLOAD...]";
+    "usage: run_benchmark [--runs N] [--seed S] [--baseline-limit SECONDS] [--quick] [WORKLOAD...]\n"
+    "       run_benchmark --threads [--runs N] [--seed S] [--quick] [WORKLOAD...]";
 
 [[noreturn]] void fail(const std::string& text) {
   std::fprintf(stderr, "run_benchmark: %s\n", text.c_str());
@@ -80,9 +89,10 @@ struct Run {
 
 // Runs binary with standard input from inputPath and standard output to
 // /dev/null, or through a pipe into the digest.
-Run runOnce(const char* binary, const std::string& inputPath, std::optional<double> limitSeconds, bool digest) {
+Run runOnce(const char* binary, const std::string& inputPath, std::optional<double> limitSeconds, bool digest,
+            std::vector<std::string> arguments = {}) {
   Run result;
-  counterpoint::testing::RunOptions options{.program = binary, .stdinPath = inputPath};
+  counterpoint::testing::RunOptions options{.program = binary, .stdinPath = inputPath, .arguments = arguments};
   if (digest)
     options.onStdout = [&](std::string_view data) { result.digest.feed(data); };
   else
@@ -156,13 +166,106 @@ Number numberOption(const counterpoint::cli::Options& options, std::string_view 
   return value;
 }
 
+// "1.9x", the ratio of two figures with one decimal.
+std::string fineRatio(double numerator, double denominator) {
+  char text[64];
+  if (denominator <= 0) return "-";
+  std::snprintf(text, sizeof text, "%.2fx", numerator / denominator);
+  return text;
+}
+
+// The projected wall time on each number of cores (slice_profile's lines
+// "CORES WALL LONGEST-SEARCH LONGEST-ASSEMBLY"), by number of cores.
+struct Projection {
+  std::map<size_t, double> wall;
+  double longestSearch = 0, longestAssembly = 0;  // on the most cores
+};
+
+Projection projectOnCores(const std::string& inputPath, const std::vector<size_t>& cores) {
+  std::vector<std::string> arguments;
+  for (size_t c : cores) arguments.push_back(std::to_string(c));
+  counterpoint::testing::RunOptions options{
+      .program = COUNTERPOINT_SLICE_PROFILE, .stdinPath = inputPath, .arguments = arguments};
+  const ProgramRun run = counterpoint::testing::runProgram("", options);
+  if (run.status != 0) fail("slice_profile failed: " + run.err);
+  Projection projection;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    size_t count = 0;
+    double wall = 0;
+    std::istringstream(line) >> count >> wall >> projection.longestSearch >> projection.longestAssembly;
+    projection.wall[count] = wall;
+  }
+  return projection;
+}
+
+// The program on one thread against the program on every usable CPU, run
+// after run; the projection beyond this machine's cores from the work per
+// slice.
+int compareThreads(const std::vector<std::string>& chosen, int runs, uint32_t seed, bool quick) {
+  const int cores = counterpoint::cli::usableCpuCount();
+  const std::string many = std::to_string(cores);
+  const std::vector<size_t> projected = {1, 2, 4, 8, 16, 64};
+  describeMachine();
+  std::printf(
+      "%s%d runs each of the program on 1 thread and on %d (--threads %d), interleaved, medians; CPU is user + "
+      "system time of the whole process; standard output to /dev/null; seed %u. Projected: the wall time on N "
+      "cores that the work per slice gives (slice_profile), as a speed-up over its own 1-core figure\n\n",
+      quick ? "quick sizes, " : "", runs, cores, cores, seed);
+  std::printf(
+      "| workload | 2-part records | 3-part records | 1 thread CPU | 1 thread wall | %d threads CPU | %d threads "
+      "wall | wall speed-up | CPU ratio | 1 thread peak | %d threads peak | peak ratio | same output | projected "
+      "speed-up on 2 / 4 / 8 / 16 / 64 cores | longest slice on 64 cores (search / assembly) |\n",
+      cores, cores, cores);
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---|---|\n");
+  bool allSame = true;
+  for (const Workload& workload : workloads()) {
+    if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), workload.name) == chosen.end()) continue;
+    const std::string inputPath =
+        writeInput(workloadInput(workload.name, seed, quick ? WorkloadSize::quick : WorkloadSize::full));
+    std::vector<double> cpu[2], wall[2];
+    long peak[2] = {0, 0};
+    for (int r = 0; r < runs; ++r)
+      for (int k = 0; k < 2; ++k) {
+        const Run run =
+            runOnce(COUNTERPOINT_PROGRAM, inputPath, std::nullopt, false, {"--threads", k == 0 ? "1" : many});
+        if (run.failed) fail(workload.name + ": the program failed: " + run.err);
+        cpu[k].push_back(run.cpuSeconds);
+        wall[k].push_back(run.wallSeconds);
+        peak[k] = std::max(peak[k], run.peakKilobytes);
+      }
+    const Run one = runOnce(COUNTERPOINT_PROGRAM, inputPath, std::nullopt, true, {"--threads", "1"});
+    const Run all = runOnce(COUNTERPOINT_PROGRAM, inputPath, std::nullopt, true, {"--threads", many});
+    const bool same = !one.failed && !all.failed && one.digest.hash() == all.digest.hash();
+    allSame = allSame && same;
+    const Projection projection = projectOnCores(inputPath, projected);
+    ::unlink(inputPath.c_str());
+    std::string speedUps;
+    for (size_t c : projected)
+      if (c > 1) speedUps += (speedUps.empty() ? "" : " / ") + fineRatio(projection.wall.at(1), projection.wall.at(c));
+    const std::array<long, 2> records = one.digest.records();
+    std::printf(
+        "| %s | %ld | %ld | %s | %s | %s | %s | %s | %s | %.1f MB | %.1f MB | %s | %s | %s | %.1f / %.1f ms |\n",
+        workload.name.c_str(), records[0], records[1], seconds(median(cpu[0]), false).c_str(),
+        seconds(median(wall[0]), false).c_str(), seconds(median(cpu[1]), false).c_str(),
+        seconds(median(wall[1]), false).c_str(), fineRatio(median(wall[0]), median(wall[1])).c_str(),
+        fineRatio(median(cpu[1]), median(cpu[0])).c_str(), peak[0] / 1024.0, peak[1] / 1024.0,
+        fineRatio(static_cast<double>(peak[1]), static_cast<double>(peak[0])).c_str(), same ? "yes" : "NO",
+        speedUps.c_str(), projection.longestSearch * 1000, projection.longestAssembly * 1000);
+    std::fflush(stdout);
+  }
+  return allSame ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   counterpoint::cli::Options options;
   try {
-    options = counterpoint::cli::readOptions(arguments, {{"--quick"}, {"--runs", "--seed", "--baseline-limit"}, true});
+    options = counterpoint::cli::readOptions(
+        arguments, {{"--quick", "--threads"}, {"--runs", "--seed", "--baseline-limit"}, true});
   } catch (const counterpoint::Failure& failure) {
     fail(failure.text() + "\n" + usage);
   }
@@ -180,6 +283,9 @@ int main(int argc, char** argv) {
         "seconds (900 by default) and 25 times the program's median is stopped; its figures are\n"
         "then lower bounds. --quick runs each workload a few times smaller, once, in seconds. The\n"
         "figures never make the run fail; output that differs between the builds does (status 1).\n\n"
+        "With --threads: the program on one thread against the program on every CPU it may use,\n"
+        "--runs runs of each interleaved, with their ratios, and the speed-up the work per slice\n"
+        "projects on more cores.\n\n"
         "Workloads (all when none is named):\n");
     for (const Workload& workload : workloads())
       std::printf("  %-15s %s\n", workload.name.c_str(), workload.what.c_str());
@@ -190,6 +296,8 @@ int main(int argc, char** argv) {
   for (const std::string& name : chosen)
     if (std::none_of(known.begin(), known.end(), [&](const Workload& w) { return w.name == name; }))
       fail("no workload named \"" + name + "\" (run_benchmark --help lists them)");
+
+  if (options.has("--threads")) return compareThreads(chosen, runs, seed, quick);
 
   describeMachine();
   std::printf(

@@ -12,7 +12,7 @@
 
 namespace counterpoint {
 
-void writeListings(const MelodyList& melodies, int32_t minLength, ConsoleOutput& out) {
+void writeListings(const MelodyList& melodies, int32_t minLength, int /*threads: always one*/, ConsoleOutput& out) {
   std::vector<TwoPartCounterpoint> twoPart;
   ListingLine twoPartLine(out);
   oracle::findTwoPartCounterpointsAsWritten(melodies, minLength, [&](const TwoPartCounterpoint& record) {

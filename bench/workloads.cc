@@ -89,6 +89,46 @@ std::string inputLines(const MelodyList& melodies, int minLength) {
   return text + "]\n" + std::to_string(minLength) + "\nx\n";
 }
 
+// Folk songs as a collection holds them: a few phrases of four to twelve
+// notes, each a diatonic walk on from the last note or an earlier phrase
+// again (a repeated half, a refrain), some 50 notes in all and now and then
+// hundreds; one song in five a variant of an earlier one, a few notes
+// changed and perhaps sung a third or a fifth higher.
+MelodyList folkSongs(std::mt19937& rng, int count) {
+  std::lognormal_distribution<double> length(std::log(45.0), 0.55);
+  std::uniform_int_distribution<int> phraseNotes(4, 12), shift(0, 3);
+  std::bernoulli_distribution repeat(0.35), variant(0.2), changed(0.06);
+  constexpr std::array<Pitch, 4> variantShifts = {0, 3, 4, 7};
+  MelodyList songs;
+  while (static_cast<int>(songs.size()) < count) {
+    const size_t notes = static_cast<size_t>(std::clamp(length(rng), 20.0, 500.0));
+    Melody song;
+    if (!songs.empty() && variant(rng)) {
+      const Melody& model = songs[std::uniform_int_distribution<size_t>(0, songs.size() - 1)(rng)];
+      const Pitch by = variantShifts[shift(rng)];
+      for (Pitch p : model) song.push_back(p + by + (changed(rng) ? (repeat(rng) ? 2 : -2) : 0));
+      songs.push_back(std::move(song));
+      continue;
+    }
+    std::vector<std::pair<size_t, size_t>> phrases;  // begin, end in song
+    while (song.size() < notes) {
+      const size_t begin = song.size();
+      if (!phrases.empty() && repeat(rng)) {
+        const auto [from, to] = phrases[std::uniform_int_distribution<size_t>(0, phrases.size() - 1)(rng)];
+        for (size_t k = from; k < to && song.size() < notes; ++k) song.push_back(song[k]);
+      } else {
+        const Melody walk = tonalMelody(rng, phraseNotes(rng));
+        // On from the last note: the walk's steps, not its pitches.
+        for (size_t k = 0; k < walk.size() && song.size() < notes; ++k)
+          song.push_back(song.empty() ? walk[0] : song.back() + (k == 0 ? walk[1] - walk[0] : walk[k] - walk[k - 1]));
+      }
+      phrases.emplace_back(begin, song.size());
+    }
+    songs.push_back(std::move(song));
+  }
+  return songs;
+}
+
 MelodyList tonalMelodies(std::mt19937& rng, int count, int notes) {
   MelodyList melodies;
   for (int m = 0; m < count; ++m) melodies.push_back(tonalMelody(rng, notes));
@@ -107,6 +147,9 @@ std::vector<Workload> workloads() {
        "unrelated one, minimum length 400"},
       {"long-runs-3000", "the same shape at 3,000 notes, minimum length 1,000: passages thousands of notes long"},
       {"folk", "400 tonal melodies of 16 to 32 notes, minimum length 12: the shape of a folk-tune collection"},
+      {"essen",
+       "2,000 folk songs of 20 to 500 notes, about 50 on average, phrases repeated and songs in "
+       "variants, minimum length 24: the shape of a large folk-song collection"},
       {"tunes-16", "1,000 folk tunes of 20 to 500 notes (median 46), mostly by step, minimum length 16"},
       {"tunes-24", "the same tunes at minimum length 24: 900 million start pairs, nearly all ruled out"},
       {"tunes-32", "the same tunes at minimum length 32"},
@@ -134,6 +177,7 @@ std::string workloadInput(const std::string& name, uint32_t seed, WorkloadSize s
     for (int m = quick ? 60 : 400; m > 0; --m) melodies.push_back(tonalMelody(rng, notes(rng)));
     return inputLines(melodies, 12);
   }
+  if (name == "essen") return inputLines(folkSongs(rng, quick ? 150 : 2000), 24);
   for (const int32_t minLength : {16, 24, 32})
     if (name == "tunes-" + std::to_string(minLength)) {
       MelodyList tunes;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -58,27 +59,78 @@ struct Temporary {
   int error = 0;
 };
 
-// A new file beside path, open for writing; its name, or the error number.
-Temporary createTemporary(const std::string& path, int& fd) {
+// A new empty file beside path, open for reading and writing, and its
+// name; or the error number.
+struct OpenTemporary {
+  std::string path;
+  int fd = -1;
+  int error = 0;
+};
+
+OpenTemporary openTemporary(const std::string& path) {
   for (int attempt = 0;; ++attempt) {
-    Temporary temporary{path + ".tmp" + std::to_string(::getpid())};
+    OpenTemporary temporary{path + ".tmp" + std::to_string(::getpid())};
     if (attempt > 0) temporary.path.append(1, '-').append(std::to_string(attempt));
-    fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return temporary;
+    temporary.fd = ::open(temporary.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (temporary.fd >= 0) return temporary;
     temporary.error = errno;
-    if (temporary.error != EEXIST || attempt >= 100) return temporary;  // EEXIST: left by another run
+    if (temporary.error != EEXIST || attempt >= 100) return temporary;  // else left by another run
   }
 }
 
 Temporary writeTemporary(const std::string& path, const std::string& contents) {
-  int fd = -1;
-  Temporary temporary = createTemporary(path, fd);
-  if (temporary.error != 0) return temporary;
-  FileDescriptor file(fd);
+  const OpenTemporary opened = openTemporary(path);
+  Temporary temporary{opened.path, opened.error};
+  if (opened.fd < 0) return temporary;
+  FileDescriptor file(opened.fd);
   temporary.error = writeAll(file.get(), contents);
   if (const int closeError = file.close(); temporary.error == 0) temporary.error = closeError;
   if (temporary.error != 0) ::unlink(temporary.path.c_str());
   return temporary;
+}
+
+// Writes all of text to fd from offset on; 0 or the error number.
+int writeAllAt(int fd, std::string_view text, uint64_t offset) {
+  while (!text.empty()) {
+    const ssize_t n = ::pwrite(fd, text.data(), text.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    text.remove_prefix(static_cast<size_t>(n));
+    offset += static_cast<uint64_t>(n);
+  }
+  return 0;
+}
+
+// Copies count bytes of from, from its start, to the end of to (at
+// offset); 0 or the error number. The kernel copies where it can.
+int copyBytes(int from, int to, uint64_t count, uint64_t offset) {
+  loff_t in = 0, out = static_cast<loff_t>(offset);
+  while (count > 0) {
+    const ssize_t n = ::copy_file_range(from, &in, to, &out, count, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) {
+      count -= static_cast<uint64_t>(n);
+      continue;
+    }
+    if (n == 0) return EIO;
+    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return errno;
+    // Not between these files: through a buffer instead.
+    std::string block(size_t{1} << 20, '\0');
+    while (count > 0) {
+      const ssize_t got = ::pread(from, block.data(), std::min<uint64_t>(count, block.size()), in);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return got < 0 ? errno : EIO;
+      if (const int error =
+              writeAllAt(to, std::string_view(block.data(), static_cast<size_t>(got)), static_cast<uint64_t>(out));
+          error != 0)
+        return error;
+      in += got;
+      out += got;
+      count -= static_cast<uint64_t>(got);
+    }
+  }
+  return 0;
 }
 
 // Puts a complete temporary file in place; without replacing, an existing
@@ -141,33 +193,6 @@ void checkOutputPaths(const std::vector<std::string>& paths, bool replaceExistin
   }
 }
 
-OutputFileWriter::OutputFileWriter(std::string path, bool replaceExisting)
-    : path_(std::move(path)), replaceExisting_(replaceExisting) {
-  checkOutputPaths({path_}, replaceExisting_);
-  const Temporary temporary = createTemporary(path_, fd_);
-  if (temporary.error != 0) throw cannotWrite(path_, temporary.error);
-  temporary_ = temporary.path;
-}
-
-OutputFileWriter::~OutputFileWriter() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
-}
-
-void OutputFileWriter::write(std::string_view text) {
-  if (const int error = writeAll(fd_, text); error != 0) throw cannotWrite(path_, error);
-}
-
-void OutputFileWriter::commit() {
-  const int closeError = ::close(fd_) == 0 ? 0 : errno;
-  fd_ = -1;
-  if (closeError != 0) throw cannotWrite(path_, closeError);
-  const int error = putInPlace(temporary_, path_, replaceExisting_);
-  if (error == EEXIST) throw alreadyExists(path_);
-  if (error != 0) throw cannotWrite(path_, error);
-  temporary_.clear();
-}
-
 void writeOutputFiles(const std::vector<OutputFile>& files, bool replaceExisting) {
   std::vector<bool> existed;
   for (const OutputFile& file : files) {
@@ -199,6 +224,66 @@ void writeOutputFiles(const std::vector<OutputFile>& files, bool replaceExisting
       if (error == EEXIST) throw alreadyExists(files[placed].path);
       throw cannotWrite(files[placed].path, error);
     }
+  }
+}
+
+StreamedFile::StreamedFile(std::string path, std::string temporary, int fd, bool replaceExisting)
+    : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd), replaceExisting_(replaceExisting) {}
+
+StreamedFile StreamedFile::output(const std::string& path, bool replaceExisting) {
+  checkOutputPaths({path}, replaceExisting);
+  const OpenTemporary temporary = openTemporary(path);
+  if (temporary.fd < 0) throw cannotWrite(path, temporary.error);
+  return StreamedFile(path, temporary.path, temporary.fd, replaceExisting);
+}
+
+StreamedFile StreamedFile::scratchBeside(const std::string& path) {
+  const OpenTemporary temporary = openTemporary(path);
+  if (temporary.fd < 0) throw cannotWrite(path, temporary.error);
+  ::unlink(temporary.path.c_str());  // open, it lives on until closed
+  return StreamedFile(path, "", temporary.fd, false);
+}
+
+StreamedFile::StreamedFile(StreamedFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(std::exchange(other.fd_, -1)),
+      replaceExisting_(other.replaceExisting_),
+      size_(other.size_) {}
+
+StreamedFile::~StreamedFile() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+void StreamedFile::write(std::string_view text) {
+  if (const int error = writeAllAt(fd_, text, size_); error != 0) throw cannotWrite(path_, error);
+  size_ += text.size();
+}
+
+void StreamedFile::writeAt(uint64_t offset, std::string_view text) {
+  if (const int error = writeAllAt(fd_, text, offset); error != 0) throw cannotWrite(path_, error);
+  size_ = std::max<uint64_t>(size_, offset + text.size());
+}
+
+void StreamedFile::append(const StreamedFile& other) {
+  if (const int error = copyBytes(other.fd_, fd_, other.size_, size_); error != 0) throw cannotWrite(path_, error);
+  size_ += other.size_;
+}
+
+void StreamedFile::commit() {
+  if (::fsync(fd_) != 0) throw cannotWrite(path_, errno);
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temporary_.c_str());
+    throw cannotWrite(path_, error);
+  }
+  if (const int error = putInPlace(temporary_, path_, replaceExisting_); error != 0) {
+    ::unlink(temporary_.c_str());
+    if (error == EEXIST) throw alreadyExists(path_);
+    throw cannotWrite(path_, error);
   }
 }
 

@@ -37,27 +37,6 @@ struct OutputFile {
 // long work saves it from being lost at the end.
 void checkOutputPaths(const std::vector<std::string>& paths, bool replaceExisting);
 
-// One file written piece by piece, put in place whole or not at all, like
-// writeOutputFiles: the pieces go to a temporary file beside it, put in place
-// by commit(); a file not committed leaves nothing behind. Each call throws
-// Failure about the file at fault.
-class OutputFileWriter {
- public:
-  OutputFileWriter(std::string path, bool replaceExisting);
-  OutputFileWriter(const OutputFileWriter&) = delete;
-  OutputFileWriter& operator=(const OutputFileWriter&) = delete;
-  ~OutputFileWriter();
-
-  void write(std::string_view text);
-  void commit();
-
- private:
-  std::string path_;
-  std::string temporary_;
-  int fd_ = -1;
-  bool replaceExisting_;
-};
-
 // Writes the files so that none is ever left half-written: each goes to a
 // temporary file beside its target, put in place once all are complete.
 // An existing target is refused ("PATH already exists; use --force to
@@ -65,5 +44,42 @@ class OutputFileWriter {
 // failure removes the temporary files and every file this call created.
 // Throws Failure about the file at fault.
 void writeOutputFiles(const std::vector<OutputFile>& files, bool replaceExisting);
+
+// A file written a piece at a time, for output too large to hold: the
+// pieces go to a temporary file beside its path, which takes the path's
+// place only on commit, as writeOutputFiles does; destroyed before, it
+// leaves nothing behind. A scratch file is never put in place: a work
+// file beside a path, without a name, gone once destroyed. Each failure
+// is a Failure about the path.
+class StreamedFile {
+ public:
+  // Refuses a path as writeOutputFiles does: a directory, or an existing
+  // file when not replacing.
+  static StreamedFile output(const std::string& path, bool replaceExisting);
+  static StreamedFile scratchBeside(const std::string& path);
+
+  StreamedFile(StreamedFile&& other) noexcept;
+  StreamedFile& operator=(StreamedFile&&) = delete;
+  ~StreamedFile();
+
+  // Adds text at the end.
+  void write(std::string_view text);
+  // Writes text over what is written from offset on.
+  void writeAt(uint64_t offset, std::string_view text);
+  // Adds everything written to other at the end.
+  void append(const StreamedFile& other);
+  uint64_t size() const { return size_; }
+
+  // Puts the file in place, complete (its data on the disk first).
+  void commit();
+
+ private:
+  StreamedFile(std::string path, std::string temporary, int fd, bool replaceExisting);
+
+  std::string path_, temporary_;  // temporary_ empty for a scratch file
+  int fd_;
+  bool replaceExisting_;
+  uint64_t size_ = 0;
+};
 
 }  // namespace counterpoint::cli

@@ -65,7 +65,7 @@ TEST_F(FileIo, ADirectoryIsNeverReplaced) {
 TEST_F(FileIo, AFileWrittenInPiecesIsThereWholeOnceCommittedAndNotBefore) {
   testing::writeFile(path("legend.tsv"), "old");
   {
-    OutputFileWriter file(path("legend.tsv"), true);
+    StreamedFile file = StreamedFile::output(path("legend.tsv"), true);
     file.write("melody\t");
     file.write("file\n");
     EXPECT_EQ(testing::fileContents(path("legend.tsv")), "old");
@@ -73,13 +73,13 @@ TEST_F(FileIo, AFileWrittenInPiecesIsThereWholeOnceCommittedAndNotBefore) {
   }
   EXPECT_EQ(testing::fileContents(path("legend.tsv")), "melody\tfile\n");
   {
-    OutputFileWriter file(path("never.tsv"), false);
+    StreamedFile file = StreamedFile::output(path("never.tsv"), false);
     file.write("half");
   }  // not committed: nothing is left
   EXPECT_EQ(namesInDirectory(), (std::set<std::string>{"legend.tsv"}));
-  EXPECT_EQ(testing::failureText([&] { OutputFileWriter(path("legend.tsv"), false); }),
+  EXPECT_EQ(testing::failureText([&] { StreamedFile::output(path("legend.tsv"), false); }),
             path("legend.tsv") + " already exists; use --force to replace it");
-  EXPECT_EQ(testing::failureText([&] { OutputFileWriter(path("no/such.tsv"), true); }),
+  EXPECT_EQ(testing::failureText([&] { StreamedFile::output(path("no/such.tsv"), true); }),
             path("no/such.tsv") + ": cannot write: No such file or directory");
 }
 

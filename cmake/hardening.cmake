@@ -10,7 +10,7 @@
 # this and whose interceptors the checked functions would bypass. The
 # checked functions need optimisation, so only optimised build types have
 # them.
-if(NOT COUNTERPOINT_SANITIZE AND NOT COUNTERPOINT_FUZZ)
+if(NOT COUNTERPOINT_SANITIZE AND NOT COUNTERPOINT_THREAD_SANITIZE AND NOT COUNTERPOINT_FUZZ)
   add_compile_options(-fstack-protector-strong)
   add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
   add_link_options(LINKER:-z,relro LINKER:-z,now)

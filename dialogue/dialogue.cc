@@ -26,7 +26,7 @@ std::string askFor(ConsoleInput& in, ConsoleOutput& out, std::string_view prompt
 
 }  // namespace
 
-int runDialogue(ConsoleInput& in, ConsoleOutput& out) {
+int runDialogue(ConsoleInput& in, ConsoleOutput& out, int threads) {
   std::string melodyLine;
   std::string lengthLine;
   {
@@ -47,7 +47,7 @@ int runDialogue(ConsoleInput& in, ConsoleOutput& out) {
     minLength = *parsed;
   }
 
-  writeListings(*melodies, minLength, out);
+  writeListings(*melodies, minLength, threads, out);
 
   writeLine(out, "Press Any Key");
   if (!in.readChar()) throw Failure("<stdin>: hGetChar: end of file");

@@ -8,8 +8,9 @@
 
 namespace counterpoint {
 
-// Runs the whole dialogue and returns the exit status of a complete run.
-// A failure throws Failure with the text to report.
-int runDialogue(ConsoleInput& in, ConsoleOutput& out);
+// Runs the whole dialogue, the listings on up to `threads` threads, and
+// returns the exit status of a complete run. A failure throws Failure with
+// the text to report.
+int runDialogue(ConsoleInput& in, ConsoleOutput& out, int threads);
 
 }  // namespace counterpoint

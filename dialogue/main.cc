@@ -5,6 +5,7 @@
 
 #include "cli/file_io.h"
 #include "cli/run.h"
+#include "cli/threads.h"
 #include "core/failure.h"
 #include "dialogue/arguments.h"
 #include "dialogue/dialogue.h"
@@ -16,10 +17,10 @@ int main(int argc, char** argv) {
   return cli::runProgram(
       argc, argv, "counterpoint",
       [&](std::span<const std::string_view> arguments) {
-        if (arguments.empty()) return runDialogue(in, out);
-        // --help, --version, or a refusal of what the program does not take.
         const ArgumentsAnswer answer = answerArguments(arguments);
         if (answer.status != 0) throw Failure(answer.err);
+        if (answer.dialogue) return runDialogue(in, out, cli::threadCount(answer.threads));
+        // --help or --version.
         cli::writeStandardOutput(answer.out);
         return 0;
       },

@@ -1,6 +1,6 @@
 // Fuzzes the whole dialogue on arbitrary input bytes. The program's dialogue
-// runs on in-memory files in place of the console, once line-buffered and
-// once block-buffered, and what it writes, and how it ends, must equal a
+// runs on in-memory files in place of the console, once line-buffered on
+// one thread and once block-buffered on three, and what it writes, and how it ends, must equal a
 // model of the dialogue built here from its steps: the lines split as the
 // console splits them, the echo, the reader and the straightforward search
 // and assembly. Inputs whose search would take long or list much are
@@ -123,7 +123,7 @@ class MemoryFile {
 
 // How the program's dialogue ends on this input, the failure line's text
 // included, with standard output flushed before it as the program does.
-Ending programDialogue(std::string_view input, bool lineBuffered) {
+Ending programDialogue(std::string_view input, bool lineBuffered, int threads) {
   static MemoryFile inputFile, outputFile;
   inputFile.reset(input);
   outputFile.reset("");
@@ -131,7 +131,7 @@ Ending programDialogue(std::string_view input, bool lineBuffered) {
   ConsoleOutput out(outputFile.fd(), lineBuffered);
   std::string failure;
   try {
-    require(runDialogue(in, out) == 0, "a complete run returns status 0");
+    require(runDialogue(in, out, threads) == 0, "a complete run returns status 0");
   } catch (const Failure& runFailure) {
     out.flush();
     failure = runFailure.text();
@@ -157,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::optional<Ending> expected = modelDialogue(input);
   if (!expected) return -1;
-  requireSame(programDialogue(input, true), *expected, "the line-buffered dialogue writes what the model says");
-  requireSame(programDialogue(input, false), *expected, "the block-buffered dialogue writes what the model says");
+  requireSame(programDialogue(input, true, 1), *expected, "the line-buffered dialogue writes what the model says");
+  requireSame(programDialogue(input, false, 3), *expected,
+              "the block-buffered dialogue on three threads writes what the model says");
   return 0;
 }

@@ -39,7 +39,7 @@ constexpr std::string_view fallbackName = "counterpoint-import";
 // The legend file: the melodies' sources and the places of their notes,
 // written piece by piece.
 void writeLegend(const std::string& path, const ImportedMelodies& imported) {
-  cli::OutputFileWriter file(path, true);
+  cli::StreamedFile file = cli::StreamedFile::output(path, true);
   LegendWriter writer([&](std::string_view piece) { file.write(piece); });
   for (const ImportedMelody& melody : imported.melodies)
     writer.melody(melody.end - melody.first, imported.source(melody),

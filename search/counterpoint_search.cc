@@ -27,7 +27,7 @@ namespace counterpoint {
 
 namespace {
 
-// The most bytes the start table of findTwoPartCounterpoints takes.
+// The most bytes the start table of a search takes.
 constexpr size_t largestStartTable = size_t{64} << 20;
 
 // Where the parts of a table of the melodies of tableMelodies end (indices
@@ -51,15 +51,35 @@ std::vector<size_t> tablePartEnds(const MelodyList& melodies, std::span<const in
 
 }  // namespace
 
-void findTwoPartCounterpointsWithin(const MelodyList& melodies, int32_t minLength, size_t tableBytes,
-                                    const TwoPartBatchSink& take) {
+// What every run of a search shares: which melodies take part, which of
+// them the start table lays out, and the table itself where it is built in
+// one part.
+struct TwoPartSearch::Plan {
+  // A table larger than tableBytes is laid out in parts of at most
+  // partBytes, which each run builds in turn for every group of first
+  // melodies.
+  Plan(const MelodyList& melodies, int32_t minLength, size_t tableBytes, size_t partBytes);
+
+  void run(FirstMelodyRange firsts, const TwoPartBatchSink& take) const;
+
+  const MelodyList& melodies;
+  const int32_t minLength;
+  std::vector<int32_t> searched;
+  std::vector<std::vector<int32_t>> steps;
+  std::vector<SteppedMelody> voices;
+  std::vector<char> inTable;
+  std::vector<int32_t> tableMelodies;
+  StartTable::Layout layout{};
+  std::vector<size_t> partEnds;  // into tableMelodies
+  StartTable wholeTable;         // when in one part
+};
+
+TwoPartSearch::Plan::Plan(const MelodyList& melodies, int32_t minLength, size_t tableBytes, size_t partBytes)
+    : melodies(melodies), minLength(minLength), steps(melodies.size()), voices(melodies.size()) {
   // Only melodies with at least one start position take part, so a long
   // list of melodies shorter than minLength costs no pairing at all.
-  std::vector<int32_t> searched;
   for (std::size_t m = 0; m < melodies.size(); ++m)
     if (lastStartPosition(melodies[m].size(), minLength) >= 0) searched.push_back(static_cast<int32_t>(m));
-  std::vector<std::vector<int32_t>> steps(melodies.size());
-  std::vector<SteppedMelody> voices(melodies.size());
   for (int32_t m : searched) {
     steps[m] = wrappedSteps(melodies[m]);
     voices[m] = {melodies[m], steps[m]};
@@ -69,8 +89,7 @@ void findTwoPartCounterpointsWithin(const MelodyList& melodies, int32_t minLengt
   // the start pairs to measure for a group of first melodies at a time;
   // every other pair is searched on its own.
   const bool tableLengths = minLength >= 2 && minLength - 1 <= longestTableSpan;
-  std::vector<char> inTable(melodies.size(), 0);
-  std::vector<int32_t> tableMelodies;
+  inTable.assign(melodies.size(), 0);
   for (int32_t m : searched) {
     if (!tableLengths || !suitsStartTable(melodies[m])) continue;
     inTable[m] = 1;
@@ -78,14 +97,24 @@ void findTwoPartCounterpointsWithin(const MelodyList& melodies, int32_t minLengt
   }
   // A table larger than tableBytes is laid out in parts, each built again
   // for every group of first melodies; groups grow to match.
-  StartTable::Layout layout{};
-  std::vector<size_t> partEnds;  // into tableMelodies
   if (!tableMelodies.empty()) {
     layout = StartTable::layoutFor(voices, tableMelodies, minLength);
     partEnds = tablePartEnds(melodies, tableMelodies, layout, tableBytes);
+    if (partEnds.size() > 1) partEnds = tablePartEnds(melodies, tableMelodies, layout, partBytes);
   }
-  StartTable table;
-  if (partEnds.size() == 1) table.build(voices, tableMelodies, layout);
+  if (partEnds.size() == 1) wholeTable.build(voices, tableMelodies, layout);
+}
+
+void TwoPartSearch::Plan::run(FirstMelodyRange firsts, const TwoPartBatchSink& take) const {
+  // The first melodies are those of firsts that take part; the second
+  // melodies, all that do.
+  const auto searchedFrom = [&](int32_t melody) {
+    return static_cast<size_t>(std::lower_bound(searched.begin(), searched.end(), melody) - searched.begin());
+  };
+  const size_t searchedBegin = searchedFrom(firsts.begin);
+  const size_t searchedEnd = std::max(searchedBegin, searchedFrom(firsts.end));
+  StartTable partTable;
+  const StartTable& table = partEnds.size() == 1 ? wholeTable : partTable;
   TableSurvivors survivors;
   // About this many first starts a group: a block of the table serves them
   // all before the next block is read.
@@ -93,10 +122,10 @@ void findTwoPartCounterpointsWithin(const MelodyList& melodies, int32_t minLengt
 
   PairSearch search;
   RecordBatches batches(take);
-  for (size_t groupBegin = 0, groupEnd; groupBegin < searched.size(); groupBegin = groupEnd) {
+  for (size_t groupBegin = searchedBegin, groupEnd; groupBegin < searchedEnd; groupBegin = groupEnd) {
     std::vector<int32_t> group;
     int64_t firstStarts = 0;
-    for (groupEnd = groupBegin; groupEnd < searched.size() && firstStarts < firstStartsPerGroup; ++groupEnd) {
+    for (groupEnd = groupBegin; groupEnd < searchedEnd && firstStarts < firstStartsPerGroup; ++groupEnd) {
       const int32_t m = searched[groupEnd];
       firstStarts += 1 + lastStartPosition(melodies[m].size(), minLength);
       if (inTable[m]) group.push_back(m);
@@ -106,7 +135,8 @@ void findTwoPartCounterpointsWithin(const MelodyList& melodies, int32_t minLengt
       for (size_t part = 0; part < partEnds.size(); ++part) {
         if (partEnds.size() > 1) {
           const size_t begin = part == 0 ? 0 : partEnds[part - 1];
-          table.build(voices, std::span<const int32_t>(tableMelodies).subspan(begin, partEnds[part] - begin), layout);
+          partTable.build(voices, std::span<const int32_t>(tableMelodies).subspan(begin, partEnds[part] - begin),
+                          layout);
         }
         survivors.collect(table, voices, group);
       }
@@ -127,8 +157,24 @@ void findTwoPartCounterpointsWithin(const MelodyList& melodies, int32_t minLengt
   batches.handOver();
 }
 
+TwoPartSearch::TwoPartSearch(const MelodyList& melodies, int32_t minLength, size_t tableBytes, size_t partBytes)
+    : plan_(std::make_unique<const Plan>(melodies, minLength, tableBytes, partBytes)) {}
+
+TwoPartSearch::TwoPartSearch(const MelodyList& melodies, int32_t minLength, int concurrentRuns)
+    : TwoPartSearch(melodies, minLength, largestStartTable,
+                    largestStartTable / static_cast<size_t>(std::max(1, concurrentRuns))) {}
+
+TwoPartSearch::~TwoPartSearch() = default;
+
+void TwoPartSearch::run(FirstMelodyRange firsts, const TwoPartBatchSink& take) const { plan_->run(firsts, take); }
+
+void findTwoPartCounterpointsWithin(const MelodyList& melodies, int32_t minLength, size_t tableBytes,
+                                    const TwoPartBatchSink& take) {
+  TwoPartSearch(melodies, minLength, tableBytes, tableBytes).run({0, static_cast<int32_t>(melodies.size())}, take);
+}
+
 void findTwoPartCounterpoints(const MelodyList& melodies, int32_t minLength, const TwoPartBatchSink& take) {
-  findTwoPartCounterpointsWithin(melodies, minLength, largestStartTable, take);
+  TwoPartSearch(melodies, minLength).run({0, static_cast<int32_t>(melodies.size())}, take);
 }
 
 }  // namespace counterpoint

@@ -6,14 +6,17 @@
 //
 // The results and their order are those of measuring every alignment one
 // by one. How the search avoids doing so is told in counterpoint_search.cc;
-// the other headers of this folder are its own, apart from alignment.h.
+// the other headers of this folder are its own, apart from alignment.h. A
+// TwoPartSearch runs the search a slice of first melodies at a time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 
+#include "core/first_melodies.h"
 #include "core/types.h"
 
 namespace counterpoint {
@@ -32,5 +35,31 @@ void findTwoPartCounterpoints(const MelodyList& melodies, int32_t minLength, con
 // one melody's starts where they take more.
 void findTwoPartCounterpointsWithin(const MelodyList& melodies, int32_t minLength, size_t tableBytes,
                                     const TwoPartBatchSink& take);
+
+// The same search prepared once and run a slice of first melodies at a
+// time, by several threads at once if need be: what every slice shares
+// (which melodies take part, the start table where it is built whole) is
+// worked out once.
+class TwoPartSearch {
+ public:
+  // The melodies must outlive the search. Where the start table is too
+  // large to build whole, each run builds its own in parts, and
+  // concurrentRuns runs at once share the memory one would take.
+  TwoPartSearch(const MelodyList& melodies, int32_t minLength, int concurrentRuns = 1);
+  ~TwoPartSearch();
+  TwoPartSearch(const TwoPartSearch&) = delete;
+  TwoPartSearch& operator=(const TwoPartSearch&) = delete;
+
+  // Hands the records of findTwoPartCounterpoints whose first melody lies
+  // in firsts to take, in the same order; every melody is a second melody.
+  void run(FirstMelodyRange firsts, const TwoPartBatchSink& take) const;
+
+ private:
+  friend void findTwoPartCounterpointsWithin(const MelodyList&, int32_t, size_t, const TwoPartBatchSink&);
+  TwoPartSearch(const MelodyList& melodies, int32_t minLength, size_t tableBytes, size_t partBytes);
+
+  struct Plan;
+  std::unique_ptr<const Plan> plan_;
+};
 
 }  // namespace counterpoint

@@ -17,17 +17,32 @@ const std::string head =
     "Entered \"3\"\n"
     "2-Part Counterpoints:\n";
 
+const std::string completeRun = head +
+                                "[(0,1,0,0,5,3),(0,1,0,0,9,3),(0,2,0,0,4,3),(0,2,0,0,8,3),(1,0,0,0,5,3),"
+                                "(1,2,0,0,4,3),(1,2,0,0,8,3),(2,0,0,0,6,3),(2,1,0,0,6,3),(2,1,0,0,10,3)]\n"
+                                "3-Part Counterpoints:\n"
+                                "[(0,1,2,0,0,0,5,8),(0,2,1,0,0,0,4,9),(1,0,2,0,0,0,5,8),(2,0,1,0,0,0,6,10)]\n"
+                                "Press Any Key\n"
+                                "Byebye\n";
+
 TEST(Dialogue, CompleteRun) {
   const ProgramRun run = runCounterpoint("[[0,2,4],[4,7,7],[7,11,12]]\n3\n\n");
-  EXPECT_EQ(run.out, head +
-                         "[(0,1,0,0,5,3),(0,1,0,0,9,3),(0,2,0,0,4,3),(0,2,0,0,8,3),(1,0,0,0,5,3),"
-                         "(1,2,0,0,4,3),(1,2,0,0,8,3),(2,0,0,0,6,3),(2,1,0,0,6,3),(2,1,0,0,10,3)]\n"
-                         "3-Part Counterpoints:\n"
-                         "[(0,1,2,0,0,0,5,8),(0,2,1,0,0,0,4,9),(1,0,2,0,0,0,5,8),(2,0,1,0,0,0,6,10)]\n"
-                         "Press Any Key\n"
-                         "Byebye\n");
+  EXPECT_EQ(run.out, completeRun);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
+}
+
+// The same dialogue, byte for byte, on one thread, on more threads than
+// melodies and on the CPUs the program may use.
+TEST(Dialogue, CompleteRunOnAnyNumberOfThreads) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--threads", "1"}, std::vector<std::string>{"--threads=7"},
+        std::vector<std::string>{}}) {
+    const ProgramRun run = runCounterpoint("[[0,2,4],[4,7,7],[7,11,12]]\n3\n\n", {.arguments = arguments});
+    EXPECT_EQ(run.out, completeRun) << ::testing::PrintToString(arguments);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+  }
 }
 
 struct DialogueCase {
@@ -107,8 +122,9 @@ TEST(Dialogue, UnwritableOutputIsAFailure) {
   EXPECT_EQ(closed.err.find("counterpoint: cannot write standard output: "), 0u) << closed.err;
 }
 
-// Arguments never start the dialogue: --help and --version answer on
-// standard output; anything else is refused, whatever is on standard input.
+// --help and --version answer on standard output; anything but --threads N
+// is refused, whatever is on standard input, and so is a --threads that is
+// not a number of threads.
 TEST(CommandLine, AnswersHelpAndVersionAndRefusesTheRest) {
   struct Case {
     std::vector<std::string> arguments;
@@ -117,11 +133,17 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesTheRest) {
     int status;
   };
   const std::vector<Case> cases = {
-      {{"--help"}, "Usage: counterpoint\n", "", 0},
+      {{"--help"}, "Usage: counterpoint [--threads N]\n", "", 0},
       {{"--version"}, "counterpoint " COUNTERPOINT_VERSION "\n", "", 0},
       {{"--help", "--version"}, "", "counterpoint: --help takes no further arguments\n", 1},
+      {{"--threads", "2", "--version"}, "", "counterpoint: --version takes no further arguments\n", 1},
       {{"--melodies"}, "", "counterpoint: unknown option --melodies (see --help)\n", 1},
       {{"3"}, "", "counterpoint: unexpected argument 3 (see --help)\n", 1},
+      {{"--threads"}, "", "counterpoint: --threads needs a value\n", 1},
+      {{"--threads=2", "--threads", "2"}, "", "counterpoint: --threads is given twice\n", 1},
+      {{"--threads", "0"}, "", "counterpoint: --threads: expected a whole number from 1 to 1024, not \"0\"\n", 1},
+      {{"--threads=1025"}, "", "counterpoint: --threads: expected a whole number from 1 to 1024, not \"1025\"\n", 1},
+      {{"--threads", "two"}, "", "counterpoint: --threads: expected a whole number from 1 to 1024, not \"two\"\n", 1},
   };
   for (const Case& c : cases) {
     RunOptions options;

@@ -1,7 +1,8 @@
 // The program between pipes, as another program meets it: output that is
 // block-buffered still arrives whole and in order, a failure line comes
 // after everything written before it, input that trickles in is waited
-// for, and a reader that goes away early ends the run at once.
+// for, and a reader that goes away early ends the run at once; on one
+// thread and on several.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -28,9 +29,10 @@ struct Ending {
 
 // Runs the program with input fed in small pieces and both output streams
 // on one pipe, so the order in which their lines arrive shows.
-Ending runOnPipes(const std::string& input) {
+Ending runOnPipes(const std::string& input, const std::string& threads) {
   Pipe in, out;
-  const pid_t pid = startCounterpoint({.in = in.read, .out = out.write, .err = out.write});
+  const pid_t pid =
+      startCounterpoint({.in = in.read, .out = out.write, .err = out.write, .arguments = {"--threads", threads}});
   in.closeRead();
   out.closeWrite();
   ::signal(SIGPIPE, SIG_IGN);  // input the program leaves unread is no fault of this test
@@ -52,20 +54,25 @@ Ending runOnPipes(const std::string& input) {
 // The listings here run to several output blocks.
 const std::string manyMelodies = emptyMelodies(8);
 
-TEST(Pipes, BlockBufferedOutputArrivesWhole) {
-  const Ending ending = runOnPipes(manyMelodies + "\r\n0\nk");
+// The number of threads the program is started with.
+class Pipes : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Threads, Pipes, ::testing::Values("1", "4"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return "On" + info.param; });
+
+TEST_P(Pipes, BlockBufferedOutputArrivesWhole) {
+  const Ending ending = runOnPipes(manyMelodies + "\r\n0\nk", GetParam());
   const std::string expected = outputUpToKey(manyMelodies, "0") + "Byebye\n";
   ASSERT_GT(expected.size(), 300'000u);
   EXPECT_TRUE(sameText(ending.out, expected));
   EXPECT_EQ(ending.status, 0);
 }
 
-TEST(Pipes, FailureLineFollowsAllOutput) {
-  const Ending noKey = runOnPipes(manyMelodies + "\n0\n");
+TEST_P(Pipes, FailureLineFollowsAllOutput) {
+  const Ending noKey = runOnPipes(manyMelodies + "\n0\n", GetParam());
   EXPECT_TRUE(sameText(noKey.out, outputUpToKey(manyMelodies, "0") + "counterpoint: <stdin>: hGetChar: end of file\n"));
   EXPECT_EQ(noKey.status, 1);
 
-  const Ending noParse = runOnPipes("[[1,2],[3]]\n1.5\nk");
+  const Ending noParse = runOnPipes("[[1,2],[3]]\n1.5\nk", GetParam());
   EXPECT_EQ(noParse.out,
             "Enter Melodies:\nEntered \"[[1,2],[3]]\"\nMin Length:\nEntered \"1.5\"\n2-Part Counterpoints:\n"
             "counterpoint: Prelude.read: no parse\n");
@@ -73,8 +80,11 @@ TEST(Pipes, FailureLineFollowsAllOutput) {
 }
 
 // A melody against itself at a minimum length far below zero: the listing
-// would go on for years, written in blocks as it grows.
+// would go on for years, written in blocks as it grows. With two melodies,
+// each the first melody of a slice of its own, the second slice's endless
+// listing waits behind the first's on several threads.
 const std::string endlessListing = "[[0]]\n-100000000\nk";
+const std::string twoEndlessListings = "[[0],[5]]\n-100000000\nk";
 
 // A melody line of 30 MB, echoed before it is read.
 std::string bigMelodyLine() {
@@ -90,10 +100,14 @@ struct EarlyEnd {
 
 // The program's output read as by `counterpoint < file | head -c 100`:
 // a hundred bytes, then the reader is gone.
-EarlyEnd readFirstHundredBytes(const TemporaryFile& input, bool ignoreSigpipe) {
+EarlyEnd readFirstHundredBytes(const TemporaryFile& input, bool ignoreSigpipe, const std::string& threads) {
   Pipe out, err;
   const int in = ::open(input.path.c_str(), O_RDONLY | O_CLOEXEC);
-  const pid_t pid = startCounterpoint({.in = in, .out = out.write, .err = err.write, .ignoreSigpipe = ignoreSigpipe});
+  const pid_t pid = startCounterpoint({.in = in,
+                                       .out = out.write,
+                                       .err = err.write,
+                                       .arguments = {"--threads", threads},
+                                       .ignoreSigpipe = ignoreSigpipe});
   ::close(in);
   out.closeWrite();
   err.closeWrite();
@@ -108,14 +122,14 @@ EarlyEnd readFirstHundredBytes(const TemporaryFile& input, bool ignoreSigpipe) {
 // Without a reader a write ends the program by the signal for it, at once
 // and silently; where that signal is ignored, the write fails and the
 // program says so in one line.
-TEST(Pipes, ReaderGoingAwayEndsTheRun) {
-  for (const std::string& content : {endlessListing, bigMelodyLine()}) {
+TEST_P(Pipes, ReaderGoingAwayEndsTheRun) {
+  for (const std::string& content : {endlessListing, twoEndlessListings, bigMelodyLine()}) {
     const TemporaryFile input(content);
-    const EarlyEnd bySignal = readFirstHundredBytes(input, false);
+    const EarlyEnd bySignal = readFirstHundredBytes(input, false, GetParam());
     EXPECT_EQ(bySignal.status, 128 + SIGPIPE);
     EXPECT_EQ(bySignal.err, "");
 
-    const EarlyEnd byFailedWrite = readFirstHundredBytes(input, true);
+    const EarlyEnd byFailedWrite = readFirstHundredBytes(input, true, GetParam());
     EXPECT_EQ(byFailedWrite.status, 1);
     EXPECT_EQ(byFailedWrite.err, "counterpoint: cannot write standard output: Broken pipe\n");
   }
@@ -123,7 +137,7 @@ TEST(Pipes, ReaderGoingAwayEndsTheRun) {
 
 // Some programs leave a shared pipe or terminal in non-blocking mode; the
 // dialogue then still waits for its input to arrive and for room to write.
-TEST(Pipes, NonBlockingInputIsWaitedFor) {
+TEST(PipeInput, NonBlockingInputIsWaitedFor) {
   Pipe in, out;
   ::fcntl(in.read, F_SETFL, ::fcntl(in.read, F_GETFL) | O_NONBLOCK);
   const pid_t pid = startCounterpoint({.in = in.read, .out = out.write});
@@ -137,10 +151,10 @@ TEST(Pipes, NonBlockingInputIsWaitedFor) {
   EXPECT_EQ(waitForEnd(pid, patience), 0);
 }
 
-TEST(Pipes, NonBlockingOutputIsWaitedFor) {
+TEST_P(Pipes, NonBlockingOutputIsWaitedFor) {
   Pipe in, out;
   ::fcntl(out.write, F_SETFL, ::fcntl(out.write, F_GETFL) | O_NONBLOCK);
-  const pid_t pid = startCounterpoint({.in = in.read, .out = out.write});
+  const pid_t pid = startCounterpoint({.in = in.read, .out = out.write, .arguments = {"--threads", GetParam()}});
   in.closeRead();
   out.closeWrite();
   writeAll(in.write, manyMelodies + "\n0\nk");

@@ -1,5 +1,6 @@
 // The listing is written while the search runs: through a pipe, the first
-// two-part record arrives while the program is still searching.
+// two-part record arrives while the program is still searching, on one
+// thread and on several.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -39,11 +40,15 @@ std::string slowSearchInput() {
   return line + "]\n60\nk";
 }
 
-TEST(Streaming, FirstRecordArrivesWhileTheSearchRuns) {
+class Streaming : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Threads, Streaming, ::testing::Values("1", "4"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return "On" + info.param; });
+
+TEST_P(Streaming, FirstRecordArrivesWhileTheSearchRuns) {
   const TemporaryFile input(slowSearchInput());
   const int in = ::open(input.path.c_str(), O_RDONLY);
   Pipe out;
-  const pid_t pid = startCounterpoint({.in = in, .out = out.write});
+  const pid_t pid = startCounterpoint({.in = in, .out = out.write, .arguments = {"--threads", GetParam()}});
   ::close(in);
   out.closeWrite();
   const std::string seen = readUntil(out.read, "2-Part Counterpoints:\n[(", 60s);
