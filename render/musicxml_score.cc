@@ -5,7 +5,6 @@
 #include <numeric>
 #include <utility>
 
-#include "core/failure.h"
 #include "render/pitch_names.h"
 #include "render/tempo.h"
 #include "render/voice_label.h"
@@ -15,6 +14,11 @@
 namespace counterpoint::render {
 
 namespace {
+
+// MusicXML names octaves 0 to 9 from C0, MIDI note 12; a note below it is
+// written in octave -1, beyond the format's schema but read as the note it
+// is by MuseScore 3 and LilyPond.
+constexpr int64_t midiC0 = 12;
 
 std::string partId(size_t voice) {
   std::string id = "P";
@@ -41,42 +45,30 @@ std::string partList(const Passage& passage) {
   return xml + "  </part-list>\n";
 }
 
-// Treble clef for a voice that lies mostly above middle C, bass clef below;
-// a voice written octaves up gets the clef's octave sign below (an "8"
-// under the clef), the way a tenor part says that it sounds lower.
-std::string clef(const PassageVoice& voice, int octavesUp) {
+// Treble clef for a voice that lies mostly above middle C, bass clef below.
+// A voice that reaches below C0 gets the clef with the octave sign below
+// (an "8" under the clef): its notes are drawn an octave higher on the
+// staff and read, with the clef, as the notes that sound, the way a tenor
+// part in the treble clef is read.
+std::string clef(const PassageVoice& voice) {
   const int64_t sum = std::accumulate(voice.pitches.begin(), voice.pitches.end(), int64_t{0});
   const bool treble = sum >= 60 * static_cast<int64_t>(voice.pitches.size());
   std::string xml = treble ? "<clef><sign>G</sign><line>2</line>" : "<clef><sign>F</sign><line>4</line>";
-  if (octavesUp != 0) xml += "<clef-octave-change>" + std::to_string(-octavesUp) + "</clef-octave-change>";
+  if (*std::min_element(voice.pitches.begin(), voice.pitches.end()) < midiC0)
+    xml += "<clef-octave-change>-1</clef-octave-change>";
   return xml + "</clef>";
 }
 
-// A score writes octaves 0 to 9, C0 (MIDI 12) to B9 (131): a voice that
-// reaches below C0 is written an octave higher and marked to sound an
-// octave lower, both for playback (a transposition) and for the reader
-// (the clef's octave sign).
-int writtenOctavesUp(const PassageVoice& voice, size_t index) {
-  const auto [lowest, highest] = std::minmax_element(voice.pitches.begin(), voice.pitches.end());
-  if (*lowest >= 12) return 0;
-  if (*highest + 12 > 131)
-    throw Failure("voice " + std::to_string(index + 1) + " spans " + std::to_string(*highest - *lowest) +
-                  " semitones, more than a score can write");
-  return 1;
-}
-
-std::string firstMeasureHeading(const PassageVoice& voice, int octavesUp, bool withTempo) {
+std::string firstMeasureHeading(const PassageVoice& voice, bool withTempo) {
   std::string xml =
       "      <attributes>\n"
       "        <divisions>1</divisions>\n"
       "        <key><fifths>0</fifths></key>\n"
       "        <time><beats>4</beats><beat-type>4</beat-type></time>\n"
       "        " +
-      clef(voice, octavesUp) + "\n";
-  if (octavesUp != 0)
-    xml += "        <transpose><chromatic>0</chromatic><octave-change>" + std::to_string(-octavesUp) +
-           "</octave-change></transpose>\n";
-  xml += "      </attributes>\n";
+      clef(voice) +
+      "\n"
+      "      </attributes>\n";
   if (withTempo)
     xml +=
         "      <direction placement=\"above\">\n"
@@ -131,16 +123,15 @@ std::string part(const PassageVoice& voice, size_t index) {
   std::string xml = "  <part id=\"" + partId(index) + "\">\n";
   const size_t notes = voice.pitches.size();
   const size_t measures = (notes + notesPerMeasure - 1) / notesPerMeasure;
-  const int octavesUp = writtenOctavesUp(voice, index);
   PartNotes writer;
   for (size_t m = 0; m < measures; ++m) {
     xml += "    <measure number=\"" + std::to_string(m + 1) + "\">\n";
-    if (m == 0) xml += firstMeasureHeading(voice, octavesUp, index == 0);
+    if (m == 0) xml += firstMeasureHeading(voice, index == 0);
     writer.newMeasure();
     for (size_t t = m * notesPerMeasure; t < (m + 1) * notesPerMeasure; ++t)
-      xml += t < notes ? writer.note(static_cast<int>(voice.pitches[t]) + 12 * octavesUp,
-                                     t < voice.spellings.size() ? voice.spellings[t] : "")
-                       : PartNotes::rest();
+      xml += t < notes
+                 ? writer.note(static_cast<int>(voice.pitches[t]), t < voice.spellings.size() ? voice.spellings[t] : "")
+                 : PartNotes::rest();
     if (m + 1 == measures) xml += "      <barline location=\"right\"><bar-style>light-heavy</bar-style></barline>\n";
     xml += "    </measure>\n";
   }

@@ -6,8 +6,6 @@
 
 #include <cstdio>
 
-#include "core/failure.h"
-#include "support/failure_text.h"
 #include "support/xml_tools.h"
 
 namespace counterpoint::render {
@@ -93,23 +91,17 @@ TEST_F(Score, SpellsWithSharpsAndShowsEachAccidentalOncePerMeasure) {
   }
 }
 
-TEST_F(Score, WritesAVoiceBelowC0AnOctaveUp) {
+// Written as it sounds, so that the note read with the clef is the note
+// heard: no transposition, and below C0 an octave clef and octave -1.
+TEST_F(Score, WritesAVoiceBelowC0AsItSoundsUnderAnOctaveClef) {
   write({voiceOf({5, 30}), voiceOf({60, 127})});
-  EXPECT_EQ(at("//part[@id='P1']/measure[1]/attributes/transpose/octave-change"), "-1");
+  EXPECT_EQ(at("count(//transpose)"), "0");
   EXPECT_EQ(at("//part[@id='P1']/measure[1]/attributes/clef/clef-octave-change"), "-1");  // the "8" under the clef
   EXPECT_EQ(at("//part[@id='P1']/measure[1]/note[1]/pitch/step"), "F");
-  EXPECT_EQ(at("//part[@id='P1']/measure[1]/note[1]/pitch/octave"), "0");
-  EXPECT_EQ(at("count(//part[@id='P2']//transpose)"), "0");
+  EXPECT_EQ(at("//part[@id='P1']/measure[1]/note[1]/pitch/octave"), "-1");
+  EXPECT_EQ(at("//part[@id='P1']/measure[1]/note[2]/pitch/octave"), "1");
   EXPECT_EQ(at("count(//part[@id='P2']//clef-octave-change)"), "0");
   EXPECT_EQ(at("//part[@id='P2']/measure[1]/note[2]/pitch/octave"), "9");
-}
-
-TEST(MusicXmlScore, RefusesAVoiceWiderThanTheOctavesOfAScore) {
-  Passage passage;
-  passage.length = 2;
-  passage.voices = {voiceOf({11, 120})};
-  EXPECT_EQ(testing::failureText([&] { musicXmlScore(passage, "t"); }),
-            "voice 1 spans 109 semitones, more than a score can write");
 }
 
 }  // namespace
