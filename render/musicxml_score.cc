@@ -5,6 +5,7 @@
 #include <numeric>
 #include <utility>
 
+#include "render/key_signature.h"
 #include "render/pitch_names.h"
 #include "render/tempo.h"
 #include "render/voice_label.h"
@@ -59,11 +60,13 @@ std::string clef(const PassageVoice& voice) {
   return xml + "</clef>";
 }
 
-std::string firstMeasureHeading(const PassageVoice& voice, bool withTempo) {
+std::string firstMeasureHeading(const PassageVoice& voice, Key key, bool withTempo) {
   std::string xml =
       "      <attributes>\n"
       "        <divisions>1</divisions>\n"
-      "        <key><fifths>0</fifths></key>\n"
+      "        <key><fifths>" +
+      std::to_string(key.fifths) + "</fifths><mode>" + (key.minor ? "minor" : "major") +
+      "</mode></key>\n"
       "        <time><beats>4</beats><beat-type>4</beat-type></time>\n"
       "        " +
       clef(voice) +
@@ -86,17 +89,20 @@ std::string firstMeasureHeading(const PassageVoice& voice, bool withTempo) {
 constexpr std::string_view accidentalNames[] = {"flat-flat", "flat", "natural", "sharp", "double-sharp"};
 
 // Writes the notes of one part, showing an accidental wherever the
-// alteration of a letter in an octave differs from what the measure has
-// made of it so far (a sharp, or a natural to cancel one).
+// alteration of a letter in an octave differs from what the key signature
+// and the measure so far have made of it (a sharp or flat, or a natural to
+// cancel one).
 class PartNotes {
  public:
-  // The note spelled as written where the score's spelling fits it, with
-  // sharps otherwise.
+  explicit PartNotes(Key key) : key_(key) {}
+
+  // The note spelled as written where the score's spelling fits it, in the
+  // key otherwise.
   std::string note(int midiNote, std::string_view written) {
-    const SpelledPitch p = writtenSpelling(written, midiNote).value_or(spelledPitch(midiNote));
+    const SpelledPitch p = writtenSpelling(written, midiNote).value_or(spelledInKey(midiNote, key_));
     const std::pair<char, int> letter{p.step, p.octave};
     const auto inForce = alterations_.find(letter);
-    const int before = inForce == alterations_.end() ? 0 : inForce->second;
+    const int before = inForce == alterations_.end() ? signatureAlteration(p.step, key_) : inForce->second;
     alterations_[letter] = p.alter;
     std::string xml = "      <note>\n        <pitch><step>" + std::string(1, p.step) + "</step>" +
                       (p.alter ? "<alter>" + std::to_string(p.alter) + "</alter>" : "") + "<octave>" +
@@ -116,17 +122,18 @@ class PartNotes {
   void newMeasure() { alterations_.clear(); }
 
  private:
+  Key key_;
   std::map<std::pair<char, int>, int> alterations_;
 };
 
-std::string part(const PassageVoice& voice, size_t index) {
+std::string part(const PassageVoice& voice, size_t index, Key key) {
   std::string xml = "  <part id=\"" + partId(index) + "\">\n";
   const size_t notes = voice.pitches.size();
   const size_t measures = (notes + notesPerMeasure - 1) / notesPerMeasure;
-  PartNotes writer;
+  PartNotes writer(key);
   for (size_t m = 0; m < measures; ++m) {
     xml += "    <measure number=\"" + std::to_string(m + 1) + "\">\n";
-    if (m == 0) xml += firstMeasureHeading(voice, index == 0);
+    if (m == 0) xml += firstMeasureHeading(voice, key, index == 0);
     writer.newMeasure();
     for (size_t t = m * notesPerMeasure; t < (m + 1) * notesPerMeasure; ++t)
       xml += t < notes
@@ -151,7 +158,8 @@ std::string musicXmlScore(const Passage& passage, std::string_view title) {
       "</work-title></work>\n"
       "  <identification><encoding><software>counterpoint-render</software></encoding></identification>\n";
   xml += partList(passage);
-  for (size_t v = 0; v < passage.voices.size(); ++v) xml += part(passage.voices[v], v);
+  const Key key = passageKey(passage);
+  for (size_t v = 0; v < passage.voices.size(); ++v) xml += part(passage.voices[v], v, key);
   return xml + "</score-partwise>\n";
 }
 

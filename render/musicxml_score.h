@@ -1,6 +1,7 @@
 // The passage as a MusicXML 4.0 partwise score: one part per voice, 4/4 at
-// 96 beats per minute, every note a quarter note spelled with sharps, the
-// last measure filled with rests. Every note is written as it sounds; a
+// 96 beats per minute, in the passage's key (key_signature.h), every note
+// a quarter note spelled as the score spells it where a legend tells and
+// in the key otherwise, the last measure filled with rests. Every note is written as it sounds; a
 // voice reaching below C0 takes a clef with the octave sign below, which
 // draws it an octave higher and is read as sounding where it is written.
 #pragma once

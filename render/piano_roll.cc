@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "render/key_signature.h"
 #include "render/piano_roll_layout.h"
 #include "render/pitch_names.h"
 #include "render/pitch_placement.h"
@@ -194,13 +195,14 @@ void drawHeading(Svg& svg, const Passage& passage, const std::vector<std::string
   }
 }
 
-// Lanes and keyboard, one row per pitch, with every key named, and the
-// names again in the name columns of a long passage.
-void drawKeyboard(Svg& svg, const Layout& layout) {
+// Lanes and keyboard, one row per pitch, with every key named as the key
+// of the passage spells it, and the names again in the name columns of a
+// long passage.
+void drawKeyboard(Svg& svg, const Layout& layout, Key key) {
   for (int64_t pitch = layout.range.lowest; pitch <= layout.range.highest; ++pitch) {
     const bool black = isBlackKey(pitch);
     const int64_t top = layout.rowTop(pitch);
-    const std::string name = noteName(static_cast<int>(pitch));
+    const std::string name = noteNameInKey(static_cast<int>(pitch), key);
     const std::string_view weight = hasBoldName(pitch) ? boldStyle : "";
     svg.rect(layout.rollLeft, top, layout.rollWidth, rowHeight, black ? blackLaneStyle : whiteLaneStyle);
     svg.rect(layout.rollLeft - keyWidth, top, keyWidth, rowHeight, black ? blackKeyStyle : whiteKeyStyle);
@@ -290,7 +292,7 @@ std::string pianoRollSvg(const Passage& passage, std::string_view title) {
   svg.raw("<title>" + std::string(title) + "</title>\n");
   svg.rect(0, 0, layout.width, layout.height, backgroundStyle);
   drawHeading(svg, passage, legend, title);
-  drawKeyboard(svg, layout);
+  drawKeyboard(svg, layout, passageKey(passage));
   drawTimeAxis(svg, layout, showsNextNotes(passage));
   if (showsNextNotes(passage)) drawNextNotes(svg, passage, layout);
   drawNotes(svg, passage, layout);

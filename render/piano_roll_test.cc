@@ -49,9 +49,10 @@ TEST(PianoRoll, LabelsVoicesKeysAndIntervals) {
                   "Melody notes count from 0, as in the listings; the notes of the passage, numbered below, from 1")));
   EXPECT_THAT(svg, HasSubstr(svgText("note of the passage")));
   EXPECT_THAT(svg, HasSubstr(svgText("The whole passage is moved up 5 octaves to lie around middle C")));
-  // The keyboard from a whole tone below the lowest note to one above the highest.
-  for (const char* key : {"B3", "C4", "C#4", "A#4", "C5"}) EXPECT_THAT(svg, HasSubstr(svgText(key))) << key;
-  EXPECT_THAT(svg, Not(HasSubstr(svgText("A#3"))));
+  // The keyboard from a whole tone below the lowest note to one above the
+  // highest, named in B flat major, the key of the notes (key_signature.h).
+  for (const char* key : {"B3", "C4", "Db4", "Bb4", "C5"}) EXPECT_THAT(svg, HasSubstr(svgText(key))) << key;
+  for (const char* key : {"Bb3", "C#4", "A#4"}) EXPECT_THAT(svg, Not(HasSubstr(svgText(key)))) << key;
   // Each upper voice against the first: 67-63, 65-69, 70-63, 61-69.
   for (const char* interval : {"M3", "-M3", "P5", "-m6"}) EXPECT_THAT(svg, HasSubstr(svgText(interval)));
 }

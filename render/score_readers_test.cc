@@ -1,13 +1,15 @@
 // The score as musicians' programs read it: MuseScore 3 plays it back (its
 // own MIDI export) and LilyPond engraves and plays it (musicxml2ly, then
 // lilypond), and both must find the passage's pitches where a musician
-// reading the clef expects them. Skipped where the programs are missing
+// reading the clef expects them, in the key signature and with the flats
+// of the passage's key. Skipped where the programs are missing
 // (scripts/install-deps --tests installs them).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 
 #include "render/musicxml_score.h"
@@ -31,8 +33,8 @@ bool installed(const std::string& program) {
   return false;
 }
 
-// A low voice from F-1 (MIDI 5), below C0 and so under an octave clef,
-// against a voice around middle C.
+// In F major: a low voice from F-1 (MIDI 5), below C0 and so under an
+// octave clef, against a voice around middle C, both with B flats.
 Passage lowAndMiddleVoices() {
   Passage passage;
   const Pitches pitches = {{5, 7, 9, 10, 12, 14, 16, 17}, {65, 69, 70, 72, 74, 72, 70, 69}};
@@ -82,7 +84,8 @@ class ScoreReaders : public ::testing::Test {
 // MuseScore keeps a note's sounding pitch and draws it from the written
 // pitch (the sounding one less the part's transposition) and the clef.
 // Sounding the passage with no transposition, under the octave clef, is
-// drawn where it is read.
+// drawn where it is read. Its spelling is a "tonal pitch class": 12 for B
+// flat, 24 for A sharp.
 TEST_F(ScoreReaders, MuseScorePlaysThePassageAsWritten) {
   if (!installed("mscore3")) GTEST_SKIP() << "MuseScore 3 (mscore3, Debian package musescore3) is not installed";
   const Passage passage = lowAndMiddleVoices();
@@ -99,6 +102,9 @@ TEST_F(ScoreReaders, MuseScorePlaysThePassageAsWritten) {
   const std::string saved = testing::fileContents(scratch_.path("score.mscx"));
   EXPECT_EQ(saved.find("<transposeChromatic>"), std::string::npos) << "a part transposes";
   EXPECT_NE(saved.find("<concertClefType>F8vb</concertClefType>"), std::string::npos) << "no bass clef with the 8";
+  EXPECT_TRUE(std::regex_search(saved, std::regex(R"(<KeySig>\s*<accidental>-1</accidental>)"))) << "not one flat";
+  EXPECT_NE(saved.find("<tpc>12</tpc>"), std::string::npos) << "no B flat";
+  EXPECT_EQ(saved.find("<tpc>24</tpc>"), std::string::npos) << "an A sharp";
 }
 
 // LilyPond draws a note where its pitch stands under the clef and plays a
@@ -116,6 +122,9 @@ TEST_F(ScoreReaders, LilyPondDrawsAndPlaysThePassage) {
   const std::string ly = testing::fileContents(engraving);
   EXPECT_EQ(ly.find("\\transposition"), std::string::npos) << ly;
   EXPECT_NE(ly.find("\\clef \"bass_8\""), std::string::npos) << ly;
+  EXPECT_NE(ly.find("\\key f \\major"), std::string::npos) << ly;
+  EXPECT_NE(ly.find("bes"), std::string::npos) << "no B flat: " << ly;
+  EXPECT_EQ(ly.find("ais"), std::string::npos) << "an A sharp: " << ly;
 
   const testing::ProgramRun engraved =
       runReader("lilypond", {"-s", "-dno-print-pages", "-o", scratch_.path("score"), engraving});

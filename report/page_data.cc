@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/key_signature.h"
 #include "render/piano_roll_layout.h"
 #include "render/pitch_names.h"
 #include "render/pitch_placement.h"
@@ -131,7 +132,7 @@ void writePicture(Json& json, const RowPicture& picture) {
     json.raw(s ? ",[" : "[").number(static_cast<int64_t>(step.firstVoice)).raw(",");
     json.number(static_cast<int64_t>(step.secondVoice)).raw(",").number(reasonOf(step.step)).raw("]");
   }
-  json.raw("]]");
+  json.raw("],").number(static_cast<int64_t>(render::keyIndex(picture.key))).raw("]");
 }
 
 // One kept row, in the order of resultColumns.
@@ -191,8 +192,9 @@ void writeListedStartIntervals(Json& json, int32_t minLength) {
 }
 
 // The names the page gives notes, intervals and forbidden steps: the
-// start intervals, every MIDI note's key, every interval between two MIDI
-// notes, the reason of each step in forbiddenSteps.
+// start intervals, every MIDI note's key, the name of every MIDI note in
+// each key of render::allKeys(), every interval between two MIDI notes,
+// the reason of each step in forbiddenSteps.
 void writeNoteAndIntervalNames(Json& json) {
   json.key("semitonesPerOctave").number(semitonesPerOctave);
   json.raw(",\n").key("unisonCode").number(unisonCode);
@@ -206,10 +208,18 @@ void writeNoteAndIntervalNames(Json& json) {
   json.raw(",\n").key("keys").raw("[");
   const auto boolean = [](bool value) { return value ? "true" : "false"; };
   for (int64_t pitch = render::lowestMidiNote; pitch <= render::highestMidiNote; ++pitch) {
-    const std::string name = render::noteName(static_cast<int>(pitch));
-    json.raw(pitch == render::lowestMidiNote ? "{" : ",{").key("name").string(name).raw(",");
-    json.key("black").raw(boolean(render::roll::isBlackKey(pitch))).raw(",");
+    json.raw(pitch == render::lowestMidiNote ? "{" : ",{")
+        .key("black")
+        .raw(boolean(render::roll::isBlackKey(pitch)))
+        .raw(",");
     json.key("boldName").raw(boolean(render::roll::hasBoldName(pitch))).raw("}");
+  }
+  json.raw("],\n").key("keyNoteNames").raw("[");
+  for (const render::Key key : render::allKeys()) {
+    json.raw(render::keyIndex(key) == 0 ? "\n[" : ",\n[");
+    for (int64_t pitch = render::lowestMidiNote; pitch <= render::highestMidiNote; ++pitch)
+      json.raw(pitch == render::lowestMidiNote ? "" : ",").string(render::noteNameInKey(static_cast<int>(pitch), key));
+    json.raw("]");
   }
   const int64_t widest = render::highestMidiNote - render::lowestMidiNote;
   json.raw("],\n").key("intervalNames").raw("{").key("from").number(-widest).raw(",").key("names").raw("[");

@@ -165,17 +165,18 @@ function drawHeading(svg, passage, legend, title) {
   });
 }
 
-function drawKeyboard(svg, layout) {
+function drawKeyboard(svg, layout, passageKey) {
   for (let pitch = layout.range.lowest; pitch <= layout.range.highest; ++pitch) {
     const key = keyOf(pitch);
+    const name = noteNameInKey(pitch, passageKey);
     const top = layout.rowTop(pitch);
     const weight = key.boldName ? boldStyle : "";
     svg.rect(layout.rollLeft, top, layout.rollWidth, rowHeight, key.black ? blackLaneStyle : whiteLaneStyle);
     svg.rect(layout.rollLeft - keyWidth, top, keyWidth, rowHeight, key.black ? blackKeyStyle : whiteKeyStyle);
-    svg.text(layout.rollLeft - keyWidth - keyNameGap, top + rowHeight - rowTextRise, key.name,
+    svg.text(layout.rollLeft - keyWidth - keyNameGap, top + rowHeight - rowTextRise, name,
       joined(keyNameStyle, weight));
     for (let t = namesEveryNotes; t < layout.length; t += namesEveryNotes) {
-      svg.text(layout.columnLeft(t) - nameColumnWidth / 2, top + rowHeight - rowTextRise, key.name,
+      svg.text(layout.columnLeft(t) - nameColumnWidth / 2, top + rowHeight - rowTextRise, name,
         joined(repeatedKeyNameStyle, weight));
     }
   }
@@ -249,7 +250,7 @@ function pianoRollSvg(passage, title) {
   svg.raw("<title>" + title + "</title>\n");
   svg.rect(0, 0, layout.width, layout.height, backgroundStyle);
   drawHeading(svg, passage, legend, title);
-  drawKeyboard(svg, layout);
+  drawKeyboard(svg, layout, passage.key);
   drawTimeAxis(svg, layout, showsNextNotes(passage));
   if (showsNextNotes(passage)) drawNextNotes(svg, passage, layout);
   drawNotes(svg, passage, layout);
