@@ -91,7 +91,8 @@ Key keyOfPitches(const std::vector<int64_t>& pitches) {
 
 Key passageKey(const Passage& passage) {
   std::vector<int64_t> pitches;
-  for (const PassageVoice& voice : passage.voices) pitches.insert(pitches.end(), voice.pitches.begin(), voice.pitches.end());
+  for (const PassageVoice& voice : passage.voices)
+    pitches.insert(pitches.end(), voice.pitches.begin(), voice.pitches.end());
   return keyOfPitches(pitches);
 }
 
@@ -111,7 +112,8 @@ SpelledPitch spelledInKey(int midiNote, Key key) {
     const char seventh = letters[(*letterInSignature(tonic, key) + letters.size() - 1) % letters.size()];
     return spelledAs(seventh, signatureAlteration(seventh, key) + 1, midiNote);
   }
-  if (const size_t white = whiteKeyLetter(pitchClass); white < letters.size()) return spelledAs(letters[white], 0, midiNote);
+  if (const size_t white = whiteKeyLetter(pitchClass); white < letters.size())
+    return spelledAs(letters[white], 0, midiNote);
   // A black key outside the scale: the white key below raised, or the one above lowered.
   if (key.fifths >= 0) return spelledAs(letters[whiteKeyLetter(pitchClass - 1)], 1, midiNote);
   return spelledAs(letters[whiteKeyLetter(pitchClass + 1)], -1, midiNote);

@@ -45,10 +45,10 @@ TEST(KeySignature, SpellsEachNoteInTheKey) {
   } cases[] = {
       {{0, false}, "C4 C#4 D4 D#4 E4 F4 F#4 G4 G#4 A4 A#4 B4"},
       {{-1, false}, "C4 Db4 D4 Eb4 E4 F4 Gb4 G4 Ab4 A4 Bb4 B4"},
-      {{-1, true}, "C4 C#4 D4 Eb4 E4 F4 Gb4 G4 Ab4 A4 Bb4 B4"},    // D minor's leading tone
-      {{-3, true}, "C4 Db4 D4 Eb4 E4 F4 Gb4 G4 Ab4 A4 Bb4 B4"},    // C minor's is B natural
+      {{-1, true}, "C4 C#4 D4 Eb4 E4 F4 Gb4 G4 Ab4 A4 Bb4 B4"},  // D minor's leading tone
+      {{-3, true}, "C4 Db4 D4 Eb4 E4 F4 Gb4 G4 Ab4 A4 Bb4 B4"},  // C minor's is B natural
       {{1, false}, "C4 C#4 D4 D#4 E4 F4 F#4 G4 G#4 A4 A#4 B4"},
-      {{6, false}, "C4 C#4 D4 D#4 E4 E#4 F#4 G4 G#4 A4 A#4 B4"},  // E sharp in F sharp major
+      {{6, false}, "C4 C#4 D4 D#4 E4 E#4 F#4 G4 G#4 A4 A#4 B4"},   // E sharp in F sharp major
       {{4, true}, "B#3 C#4 D4 D#4 E4 F4 F#4 G4 G#4 A4 A#4 B4"},    // B sharp, C sharp minor's leading tone
       {{6, true}, "C4 C#4 C##4 D#4 E4 E#4 F#4 G4 G#4 A4 A#4 B4"},  // C double sharp in D sharp minor
       {{-5, false}, "C4 Db4 D4 Eb4 E4 F4 Gb4 G4 Ab4 A4 Bb4 B4"},

@@ -41,8 +41,11 @@ TEST(PianoRoll, LabelsVoicesKeysAndIntervals) {
   EXPECT_THAT(svg, HasSubstr(svgText("Counterpoint (0,1,2,0,0,0,5,8)")));
   EXPECT_THAT(svg, HasSubstr(svgText("Voice 1: melody 0 from note 0, moved up 5 octaves (Cello)")));
   EXPECT_THAT(svg,
-              HasSubstr(svgText("Voice 2: melody 1 from note 0, transposed -2 and moved up 5 octaves (Clarinet)")));
-  EXPECT_THAT(svg, HasSubstr(svgText("Voice 3: melody 2 from note 0, transposed +1 and moved up 5 octaves (Flute)")));
+              HasSubstr(svgText(
+                  "Voice 2: melody 1 from note 0, transposed down a major second and moved up 5 octaves (Clarinet)")));
+  EXPECT_THAT(
+      svg,
+      HasSubstr(svgText("Voice 3: melody 2 from note 0, transposed up a minor second and moved up 5 octaves (Flute)")));
   // The legend's melody notes and the axis's passage notes say how each counts.
   EXPECT_THAT(svg,
               HasSubstr(svgText(

@@ -78,4 +78,10 @@ std::string intervalWords(int64_t semitones) {
   return semitones < 0 ? words + " below" : words;
 }
 
+std::string transpositionWords(int64_t semitones) {
+  if (semitones == 0) return "at the unison";
+  std::string words = semitones > 0 ? "up " : "down ";
+  return words += intervalWords(semitones > 0 ? semitones : -semitones);
+}
+
 }  // namespace counterpoint::render

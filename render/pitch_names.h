@@ -35,4 +35,8 @@ std::string intervalName(int64_t semitones);
 // tenth", "two octaves and a perfect fifth", "a major third below".
 std::string intervalWords(int64_t semitones);
 
+// A transposition by the interval, in the same words: "up a major tenth",
+// "down a perfect fifth", "at the unison".
+std::string transpositionWords(int64_t semitones);
+
 }  // namespace counterpoint::render

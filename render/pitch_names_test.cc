@@ -63,5 +63,13 @@ TEST(PitchNames, SaysIntervalsInWords) {
   for (const auto& c : cases) EXPECT_EQ(intervalWords(c.semitones), c.words) << c.semitones;
 }
 
+TEST(PitchNames, SaysTranspositionsInWords) {
+  EXPECT_EQ(transpositionWords(16), "up a major tenth");
+  EXPECT_EQ(transpositionWords(-7), "down a perfect fifth");
+  EXPECT_EQ(transpositionWords(0), "at the unison");
+  EXPECT_EQ(transpositionWords(-12), "down an octave");
+  EXPECT_EQ(transpositionWords(43), "up three octaves and a perfect fifth");
+}
+
 }  // namespace
 }  // namespace counterpoint::render

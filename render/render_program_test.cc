@@ -70,7 +70,8 @@ TEST_F(RenderProgram, NamesAndSpellsTheVoicesAsTheLegendDoes) {
   EXPECT_EQ(testing::xpath(score, "string(//score-part[@id='P1']/part-name)"),
             "Voice 1: Psalm & Hymn \u00b7 Tenor, m. 5 beat 2 \u2192 m. 6 (melody 0 from note 0), as entered\n");
   EXPECT_EQ(testing::xpath(score, "string(//score-part[@id='P2']/part-name)"),
-            "Voice 2: Psalm & Hymn \u00b7 <Bass>, m. 5 beat 2 \u2192 m. 6 (melody 1 from note 0), transposed +24\n");
+            "Voice 2: Psalm & Hymn \u00b7 <Bass>, m. 5 beat 2 \u2192 m. 6 (melody 1 from note 0), transposed up two "
+            "octaves\n");
   // In F major, the key of the notes: Bb4 C5 D5 as written, the flat in the
   // signature; the second voice, two octaves up, D5 F5 and an F5 the legend
   // does not spell.

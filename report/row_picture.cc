@@ -13,7 +13,9 @@ RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record) {
       render::placedForMidi(render::passageOf(melodies, std::get<render::CheckedRecord>(checked)));
   if (const render::Refusal* refusal = std::get_if<render::Refusal>(&placed)) return {refusal->text, 0, {}, {}};
   const render::Passage& passage = std::get<render::Passage>(placed);
-  return {std::nullopt, passage.octaveShift, passage.forbiddenNext, render::passageKey(passage)};
+  std::vector<int64_t> transpositions;
+  for (const render::PassageVoice& voice : passage.voices) transpositions.push_back(voice.transposition);
+  return {std::nullopt, passage.octaveShift, passage.forbiddenNext, render::passageKey(passage), transpositions};
 }
 
 }  // namespace counterpoint::report

@@ -1,7 +1,9 @@
 // What the page needs, beside the melodies and the record, to draw a
 // row's passage exactly as counterpoint-render draws it: how far the
 // passage moves to sound, the forbidden steps after it and the key its
-// notes are named in; or why there is no picture.
+// notes are named in; or why there is no picture. The voices'
+// transpositions, which the page computes itself, come along so that the
+// page can be handed their names.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,7 @@ struct RowPicture {
   int64_t octaveShift = 0;
   std::vector<render::ForbiddenNextStep> forbiddenNext;
   render::Key key = render::cMajor;
+  std::vector<int64_t> transpositions = {};  // semitones, one per voice
 };
 
 RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record);

@@ -7,6 +7,10 @@ const keyOf = (pitch) => data.keys[pitch - data.lowestMidiNote];
 // "Bb4": a MIDI note's name in a passage's key (a picture's key column).
 const noteNameInKey = (pitch, key) => data.keyNoteNames[key][pitch - data.lowestMidiNote];
 
+// "up a major tenth": a transposition of a row's voice, in semitones.
+const transpositionWordsOf = new Map(data.transpositionWords);
+const transpositionWords = (semitones) => transpositionWordsOf.get(semitones);
+
 // "P1", "m3", "-M10": an interval between two MIDI notes.
 const intervalName = (semitones) => data.intervalNames.names[semitones - data.intervalNames.from];
 

@@ -33,7 +33,7 @@ function voiceLabel(passage, index) {
   else label += voice.name + (voice.place === "" ? "" : ", " + voice.place) + " (" + melody + "), ";
   const octaves = octavesMoved(passage);
   if (voice.transposition === 0) return label + (octaves === 0 ? "as entered" : "moved " + octavesText(octaves));
-  label += "transposed " + (voice.transposition > 0 ? "+" : "") + voice.transposition;
+  label += "transposed " + transpositionWords(voice.transposition);
   return octaves === 0 ? label : label + " and moved " + octavesText(octaves);
 }
 
