@@ -55,7 +55,10 @@ TEST(KeySignature, SpellsEachNoteInTheKey) {
   };
   for (const auto& c : cases) {
     std::string names;
-    for (int note = 60; note < 72; ++note) names += (note == 60 ? "" : " ") + noteNameInKey(note, c.key);
+    for (int note = 60; note < 72; ++note) {
+      if (note != 60) names += ' ';
+      names += noteNameInKey(note, c.key);
+    }
     EXPECT_EQ(names, c.names) << c.key.fifths << (c.key.minor ? " minor" : " major");
   }
   EXPECT_EQ(noteNameInKey(0, cMajor), "C-1");
