@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "render/key_signature.h"
+#include "render/metre.h"
 #include "render/pitch_names.h"
 #include "render/tempo.h"
 #include "render/voice_label.h"
@@ -60,14 +61,16 @@ std::string clef(const PassageVoice& voice) {
   return xml + "</clef>";
 }
 
-std::string firstMeasureHeading(const PassageVoice& voice, Key key, bool withTempo) {
+std::string firstMeasureHeading(const PassageVoice& voice, Key key, const Metre& metre, bool withTempo) {
   std::string xml =
       "      <attributes>\n"
       "        <divisions>1</divisions>\n"
       "        <key><fifths>" +
       std::to_string(key.fifths) + "</fifths><mode>" + (key.minor ? "minor" : "major") +
       "</mode></key>\n"
-      "        <time><beats>4</beats><beat-type>4</beat-type></time>\n"
+      "        <time><beats>" +
+      std::to_string(metre.beats) + "</beats><beat-type>" + std::to_string(metre.beatType) +
+      "</beat-type></time>\n"
       "        " +
       clef(voice) +
       "\n"
@@ -126,20 +129,30 @@ class PartNotes {
   std::map<std::pair<char, int>, int> alterations_;
 };
 
-std::string part(const PassageVoice& voice, size_t index, Key key) {
+// The measures begin at the metre's bar lines before the end. Measures of
+// four notes (no metre from the score) are filled up with rests; a measure
+// as the score bars it holds the passage's notes in it, as many as there
+// are.
+std::string part(const PassageVoice& voice, size_t index, Key key, const Metre& metre) {
   std::string xml = "  <part id=\"" + partId(index) + "\">\n";
-  const size_t notes = voice.pitches.size();
-  const size_t measures = (notes + notesPerMeasure - 1) / notesPerMeasure;
+  const auto notes = static_cast<int64_t>(voice.pitches.size());
+  std::vector<int64_t> starts;
+  for (const int64_t bar : metre.barLines)
+    if (bar < notes) starts.push_back(bar);
   PartNotes writer(key);
-  for (size_t m = 0; m < measures; ++m) {
+  for (size_t m = 0; m < starts.size(); ++m) {
     xml += "    <measure number=\"" + std::to_string(m + 1) + "\">\n";
-    if (m == 0) xml += firstMeasureHeading(voice, key, index == 0);
+    if (m == 0) xml += firstMeasureHeading(voice, key, metre, index == 0);
     writer.newMeasure();
-    for (size_t t = m * notesPerMeasure; t < (m + 1) * notesPerMeasure; ++t)
-      xml += t < notes
-                 ? writer.note(static_cast<int>(voice.pitches[t]), t < voice.spellings.size() ? voice.spellings[t] : "")
-                 : PartNotes::rest();
-    if (m + 1 == measures) xml += "      <barline location=\"right\"><bar-style>light-heavy</bar-style></barline>\n";
+    const int64_t end = m + 1 < starts.size() ? starts[m + 1] : metre.fromScore ? notes : starts[m] + metre.beats;
+    for (int64_t t = starts[m]; t < end; ++t) {
+      const auto at = static_cast<size_t>(t);
+      xml += t < notes ? writer.note(static_cast<int>(voice.pitches[at]),
+                                     at < voice.places.size() ? std::string_view(voice.places[at].spelling) : "")
+                       : PartNotes::rest();
+    }
+    if (m + 1 == starts.size())
+      xml += "      <barline location=\"right\"><bar-style>light-heavy</bar-style></barline>\n";
     xml += "    </measure>\n";
   }
   return xml + "  </part>\n";
@@ -159,7 +172,8 @@ std::string musicXmlScore(const Passage& passage, std::string_view title) {
       "  <identification><encoding><software>counterpoint-render</software></encoding></identification>\n";
   xml += partList(passage);
   const Key key = passageKey(passage);
-  for (size_t v = 0; v < passage.voices.size(); ++v) xml += part(passage.voices[v], v, key);
+  const Metre metre = passageMetre(passage);
+  for (size_t v = 0; v < passage.voices.size(); ++v) xml += part(passage.voices[v], v, key, metre);
   return xml + "</score-partwise>\n";
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/key_signature.h"
+#include "render/metre.h"
 #include "render/piano_roll_layout.h"
 #include "render/pitch_names.h"
 #include "render/pitch_placement.h"
@@ -214,11 +215,11 @@ void drawKeyboard(Svg& svg, const Layout& layout, Key key) {
   }
 }
 
-// Beats and bar lines, and the number of each note below the roll.
-void drawTimeAxis(Svg& svg, const Layout& layout, bool showsNext) {
+// Beats and the metre's bar lines, and the number of each note below the roll.
+void drawTimeAxis(Svg& svg, const Layout& layout, const Metre& metre, bool showsNext) {
   const int64_t bottom = layout.rollTop + layout.rollHeight;
   for (int64_t t = 0; t <= layout.length; ++t) {
-    const bool barLine = t % notesPerMeasure == 0;
+    const bool barLine = std::find(metre.barLines.begin(), metre.barLines.end(), t) != metre.barLines.end();
     svg.line(layout.columnLeft(t), layout.rollTop, layout.columnLeft(t), bottom,
              barLine ? barLineStyle : beatLineStyle);
     if (t < layout.length)
@@ -293,7 +294,7 @@ std::string pianoRollSvg(const Passage& passage, std::string_view title) {
   svg.rect(0, 0, layout.width, layout.height, backgroundStyle);
   drawHeading(svg, passage, legend, title);
   drawKeyboard(svg, layout, passageKey(passage));
-  drawTimeAxis(svg, layout, showsNextNotes(passage));
+  drawTimeAxis(svg, layout, passageMetre(passage), showsNextNotes(passage));
   if (showsNextNotes(passage)) drawNextNotes(svg, passage, layout);
   drawNotes(svg, passage, layout);
   drawEnd(svg, passage, end, layout);

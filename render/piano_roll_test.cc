@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/piano_roll_layout.h"
 #include "render/pitch_placement.h"
 #include "render/voice_style.h"
 #include "support/process.h"
@@ -122,6 +123,22 @@ TEST(PianoRoll, RepeatsTheKeyNamesAlongAWidePicture) {
   const std::string shorter = pianoRollSvg(
       passageOf(melodies, orFail(checkRecord(melodies, TwoPartCounterpoint{0, 1, 24, 24, 5, 16}, {}))), "t");
   EXPECT_EQ(shorter.find(svgText("C#4")), shorter.rfind(svgText("C#4")));
+}
+
+// Bar lines every four notes, or where the legend's measures of the first
+// voice change, and at the end.
+TEST(PianoRoll, DrawsBarLinesWhereTheScoreHasThem) {
+  const auto barLineCount = [](const Passage& passage) {
+    const std::string svg = pianoRollSvg(passage, "t");
+    const std::string barLine = std::string(roll::barLineStyle);
+    size_t count = 0;
+    for (size_t at = svg.find(barLine); at != std::string::npos; at = svg.find(barLine, at + 1)) ++count;
+    return count;
+  };
+  Passage passage = forbiddenEnding();  // two notes
+  EXPECT_EQ(barLineCount(passage), 1u);  // before the first note only
+  for (const char* measure : {"7", "8"}) passage.voices[0].places.push_back({measure, "", "", ""});
+  EXPECT_EQ(barLineCount(passage), 3u);  // before each note and at the end
 }
 
 TEST(PianoRoll, IsWellFormedAndRendersToPng) {

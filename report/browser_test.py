@@ -276,8 +276,9 @@ def use_a_named_page(driver, report, render, work, failures):
     with open(legend, "w") as f:
         f.write("melody\tfile\tpiece\tpart\tvoice\tstart\tnotes\tmeasures\tbeats\tonsets\tspellings\n")
         for m in range(6):
-            measures = " ".join(str(n // 4 + 1) for n in range(24))
-            beats = " ".join(str(n % 4 + 1) for n in range(24))
+            # In 3/4, so that the pictures' bar lines, where the score has them, are not every fourth note's.
+            measures = " ".join(str(n // 3 + 1) for n in range(24))
+            beats = " ".join(str(n % 3 + 1) for n in range(24))
             onsets = " ".join(str(n) for n in range(24))
             f.write(f"{m}\tchorales.xml\t{pieces[m // 3]}\t{PARTS[m % 3]}\tvoice 1\tmeasure 1\t24\t"
                     f"{measures}\t{beats}\t{onsets}\t{' '.join(['-'] * 24)}\n")

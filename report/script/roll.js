@@ -182,10 +182,27 @@ function drawKeyboard(svg, layout, passageKey) {
   }
 }
 
-function drawTimeAxis(svg, layout, showsNext) {
+// The notes a bar line stands before, as counterpoint-render bars them
+// (render/metre.h): where the score bars the first voice when the legend
+// places its every note, and the end; otherwise every notesPerMeasure notes.
+function barLinesOf(passage) {
+  const { melody, start } = passage.voices[0];
+  const places = data.places[melody];
+  const measures = places ? places.measures.slice(start, start + passage.length) : [];
+  const bars = new Set([0]);
+  if (measures.length === passage.length && measures.every((measure) => measure !== "")) {
+    for (let t = 1; t < passage.length; ++t) if (measures[t] !== measures[t - 1]) bars.add(t);
+    bars.add(passage.length);
+  } else {
+    for (let t = data.notesPerMeasure; t <= passage.length; t += data.notesPerMeasure) bars.add(t);
+  }
+  return bars;
+}
+
+function drawTimeAxis(svg, layout, barLines, showsNext) {
   const bottom = layout.rollTop + layout.rollHeight;
   for (let t = 0; t <= layout.length; ++t) {
-    const barLine = t % data.notesPerMeasure === 0;
+    const barLine = barLines.has(t);
     svg.line(layout.columnLeft(t), layout.rollTop, layout.columnLeft(t), bottom, barLine ? barLineStyle : beatLineStyle);
     if (t < layout.length) {
       svg.text(layout.columnLeft(t) + columnWidth / 2, bottom + noteNumberBaseline, String(t + 1), noteNumberStyle);
@@ -251,7 +268,7 @@ function pianoRollSvg(passage, title) {
   svg.rect(0, 0, layout.width, layout.height, backgroundStyle);
   drawHeading(svg, passage, legend, title);
   drawKeyboard(svg, layout, passage.key);
-  drawTimeAxis(svg, layout, showsNextNotes(passage));
+  drawTimeAxis(svg, layout, barLinesOf(passage), showsNextNotes(passage));
   if (showsNextNotes(passage)) drawNextNotes(svg, passage, layout);
   drawNotes(svg, passage, layout);
   drawEnd(svg, passage, end, layout);
