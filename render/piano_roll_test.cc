@@ -135,7 +135,7 @@ TEST(PianoRoll, DrawsBarLinesWhereTheScoreHasThem) {
     for (size_t at = svg.find(barLine); at != std::string::npos; at = svg.find(barLine, at + 1)) ++count;
     return count;
   };
-  Passage passage = forbiddenEnding();  // two notes
+  Passage passage = forbiddenEnding();   // two notes
   EXPECT_EQ(barLineCount(passage), 1u);  // before the first note only
   for (const char* measure : {"7", "8"}) passage.voices[0].places.push_back({measure, "", "", ""});
   EXPECT_EQ(barLineCount(passage), 3u);  // before each note and at the end
