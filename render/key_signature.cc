@@ -89,11 +89,22 @@ Key keyOfPitches(const std::vector<int64_t>& pitches) {
   return best;
 }
 
+Key transposedKey(Key key, int64_t semitones) {
+  // Each semitone up adds seven fifths; the signatures repeat every twelve.
+  const int keys = mostFifths - fewestFifths + 1;
+  const int moved = key.fifths - fewestFifths + 7 * pitchClassOf(semitones);
+  return {moved % keys + fewestFifths, key.minor};
+}
+
 Key passageKey(const Passage& passage) {
   std::vector<int64_t> pitches;
   for (const PassageVoice& voice : passage.voices)
-    pitches.insert(pitches.end(), voice.pitches.begin(), voice.pitches.end());
+    for (const int64_t pitch : voice.pitches) pitches.push_back(pitch - voice.transposition);
   return keyOfPitches(pitches);
+}
+
+Key voiceKey(const Passage& passage, size_t voice) {
+  return transposedKey(passageKey(passage), passage.voices[voice].transposition);
 }
 
 int signatureAlteration(char step, Key key) {

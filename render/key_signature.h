@@ -1,12 +1,16 @@
 // The key a passage is written in and how its notes are spelled in it.
 //
-// The key is inferred from the notes of all the passage's voices: of the 24
+// The key is inferred from the notes of all the passage's voices as their
+// melodies were entered (each voice less its transposition), so that voices
+// of one piece share their piece's key: of the 24
 // major and minor keys, from five flats to six sharps, the one whose scale
 // holds most of the notes (a minor scale holds its natural form and the
 // raised seventh, the leading tone); of keys that hold equally many, the
 // one whose tonic and dominant weigh most (twice the notes on the tonic and
 // once those on the dominant); then the one with fewer sharps or flats;
-// then the major key.
+// then the major key. That is the first voice's key; every other voice is
+// written in it moved by the voice's transposition (a voice transposed up
+// a minor second from F major is in F sharp major).
 //
 // A note of the key's scale is spelled as the scale spells it (in F major
 // B flat, in D minor the leading tone C sharp); any other note on a white
@@ -41,8 +45,15 @@ size_t keyIndex(Key key);
 // The key of the pitches (MIDI note numbers), as above; C major for none.
 Key keyOfPitches(const std::vector<int64_t>& pitches);
 
-// The key of the notes of every voice of the passage (not the notes after it).
+// The key moved by the semitones.
+Key transposedKey(Key key, int64_t semitones);
+
+// The key of the notes of every voice of the passage (not the notes after
+// it) as entered: the first voice's key.
 Key passageKey(const Passage& passage);
+
+// The key of one voice: the passage's key moved by the voice's transposition.
+Key voiceKey(const Passage& passage, size_t voice);
 
 // The alteration the key's signature gives a letter: in F major -1 for B.
 int signatureAlteration(char step, Key key);

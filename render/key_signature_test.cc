@@ -66,6 +66,28 @@ TEST(KeySignature, SpellsEachNoteInTheKey) {
   EXPECT_EQ(noteNameInKey(10, {-1, false}), "Bb-1");
 }
 
+TEST(KeySignature, MovesAKeyByATransposition) {
+  EXPECT_EQ(transposedKey({-1, false}, 1), (Key{6, false}));   // F major up a minor second: F sharp major
+  EXPECT_EQ(transposedKey({0, false}, 7), (Key{1, false}));    // C major up a fifth: G major
+  EXPECT_EQ(transposedKey({0, true}, -2), (Key{-2, true}));    // A minor down a whole tone: G minor
+  EXPECT_EQ(transposedKey({2, false}, -36), (Key{2, false}));  // octaves keep the key
+  EXPECT_EQ(transposedKey({0, false}, 1), (Key{-5, false}));   // C major up a semitone: D flat major
+}
+
+// The voices of one F major melody, as entered and a minor second up: the
+// key is the melody's, and the second voice's is moved along with it.
+TEST(KeySignature, CarriesTheMelodiesKeyIntoEachVoicesTransposition) {
+  const std::vector<int64_t> fMajor = {65, 69, 72, 69, 70, 67, 64, 65};
+  std::vector<int64_t> upASemitone = fMajor;
+  for (int64_t& pitch : upASemitone) pitch += 1;
+  Passage passage;
+  passage.length = 8;
+  passage.voices = {{{0, 0, 1}, fMajor, std::nullopt, 0}, {{0, 0, 2}, upASemitone, std::nullopt, 1}};
+  EXPECT_EQ(passageKey(passage), (Key{-1, false}));
+  EXPECT_EQ(voiceKey(passage, 0), (Key{-1, false}));
+  EXPECT_EQ(voiceKey(passage, 1), (Key{6, false}));
+}
+
 TEST(KeySignature, IndexesEveryKeyOnce) {
   const std::vector<Key> keys = allKeys();
   ASSERT_EQ(keys.size(), 24u);

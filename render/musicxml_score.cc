@@ -171,9 +171,8 @@ std::string musicXmlScore(const Passage& passage, std::string_view title) {
       "</work-title></work>\n"
       "  <identification><encoding><software>counterpoint-render</software></encoding></identification>\n";
   xml += partList(passage);
-  const Key key = passageKey(passage);
   const Metre metre = passageMetre(passage);
-  for (size_t v = 0; v < passage.voices.size(); ++v) xml += part(passage.voices[v], v, key, metre);
+  for (size_t v = 0; v < passage.voices.size(); ++v) xml += part(passage.voices[v], v, voiceKey(passage, v), metre);
   return xml + "</score-partwise>\n";
 }
 

@@ -1,5 +1,5 @@
 // The passage as a MusicXML 4.0 partwise score: one part per voice, 4/4 at
-// 96 beats per minute, in the passage's key (key_signature.h), every note
+// 96 beats per minute, each voice in its key (key_signature.h), every note
 // a quarter note spelled as the score spells it where a legend tells and
 // in the key otherwise, the last measure filled with rests. Every note is written as it sounds; a
 // voice reaching below C0 takes a clef with the octave sign below, which
