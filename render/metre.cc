@@ -33,7 +33,7 @@ std::optional<double> number(std::string_view text) {
 std::optional<int64_t> whole(double value) {
   constexpr double tolerance = 1e-6;
   const double rounded = std::round(value);
-  if (std::abs(value - rounded) > tolerance || std::abs(rounded) > 1e9) return std::nullopt;
+  if (!std::isfinite(value) || std::abs(value - rounded) > tolerance || std::abs(rounded) > 1e9) return std::nullopt;
   return static_cast<int64_t>(rounded);
 }
 

@@ -51,6 +51,7 @@ TEST(Metre, TakesBarLinesAndTimeSignatureFromTheScore) {
       {placed(3, "1 2 3", "1 1 1", "0 4 8"), {4, 4, {0, 1, 2, 3}, true}, "one note a measure: no beat unit"},
       {placed(3, "1 1 2", "1 2 1", "0 3/2 4"), {4, 4, {0, 2, 3}, true}, "a beat of 3/2 quarters: no signature"},
       {placed(2, "12a 12b", "1 2", "0 1"), {4, 4, {0, 1, 2}, true}, "measures not numbered in a row"},
+      {placed(4, "1 1 2 2", "1 2 1 2", "-1e308 1e308 0 1"), {4, 4, {0, 2, 4}, true}, "onsets beyond all measure"},
   };
   for (const auto& c : cases) EXPECT_EQ(passageMetre(c.passage), c.metre) << c.what;
 }
