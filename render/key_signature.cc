@@ -13,9 +13,7 @@ namespace counterpoint::render {
 
 namespace {
 
-constexpr std::string_view letters = "CDEFGAB";
-constexpr int letterPitchClasses[] = {0, 2, 4, 5, 7, 9, 11};
-// The letters a signature alters, in the order it adds sharps; flats come
+// The noteLetters a signature alters, in the order it adds sharps; flats come
 // in the reverse order.
 constexpr std::string_view sharpOrder = "FCGDAEB";
 
@@ -34,22 +32,22 @@ int tonicOf(Key key) {
   return pitchClassOf(7 * key.fifths + (key.minor ? 9 : 0));
 }
 
-// The place in `letters` of the letter that names the pitch class as the
+// The place in `noteLetters` of the letter that names the pitch class as the
 // key's signature alters it, if one does.
 std::optional<size_t> letterInSignature(int pitchClass, Key key) {
-  for (size_t l = 0; l < letters.size(); ++l)
-    if (pitchClassOf(letterPitchClasses[l] + signatureAlteration(letters[l], key)) == pitchClass) return l;
+  for (size_t l = 0; l < noteLetters.size(); ++l)
+    if (pitchClassOf(letterPitchClasses[l] + signatureAlteration(noteLetters[l], key)) == pitchClass) return l;
   return std::nullopt;
 }
 
-// The place in `letters` of the white key's letter; letters.size() for a black key.
+// The place in `noteLetters` of the white key's letter; noteLetters.size() for a black key.
 size_t whiteKeyLetter(int pitchClass) {
   return static_cast<size_t>(std::find(std::begin(letterPitchClasses), std::end(letterPitchClasses), pitchClass) -
                              std::begin(letterPitchClasses));
 }
 
 SpelledPitch spelledAs(char letter, int alter, int midiNote) {
-  const int pitchClass = letterPitchClasses[letters.find(letter)] + alter;
+  const int pitchClass = letterPitchClasses[noteLetters.find(letter)] + alter;
   return {letter, alter, (midiNote - pitchClass) / semitonesPerOctave - 1};
 }
 
@@ -116,18 +114,18 @@ int signatureAlteration(char step, Key key) {
 SpelledPitch spelledInKey(int midiNote, Key key) {
   const int pitchClass = pitchClassOf(midiNote);
   if (const std::optional<size_t> letter = letterInSignature(pitchClass, key))
-    return spelledAs(letters[*letter], signatureAlteration(letters[*letter], key), midiNote);
+    return spelledAs(noteLetters[*letter], signatureAlteration(noteLetters[*letter], key), midiNote);
   const int tonic = tonicOf(key);
   if (key.minor && pitchClass == pitchClassOf(tonic + leadingToneStep)) {
     // The seventh degree's letter, the one before the tonic's, raised.
-    const char seventh = letters[(*letterInSignature(tonic, key) + letters.size() - 1) % letters.size()];
+    const char seventh = noteLetters[(*letterInSignature(tonic, key) + noteLetters.size() - 1) % noteLetters.size()];
     return spelledAs(seventh, signatureAlteration(seventh, key) + 1, midiNote);
   }
-  if (const size_t white = whiteKeyLetter(pitchClass); white < letters.size())
-    return spelledAs(letters[white], 0, midiNote);
+  if (const size_t white = whiteKeyLetter(pitchClass); white < noteLetters.size())
+    return spelledAs(noteLetters[white], 0, midiNote);
   // A black key outside the scale: the white key below raised, or the one above lowered.
-  if (key.fifths >= 0) return spelledAs(letters[whiteKeyLetter(pitchClass - 1)], 1, midiNote);
-  return spelledAs(letters[whiteKeyLetter(pitchClass + 1)], -1, midiNote);
+  if (key.fifths >= 0) return spelledAs(noteLetters[whiteKeyLetter(pitchClass - 1)], 1, midiNote);
+  return spelledAs(noteLetters[whiteKeyLetter(pitchClass + 1)], -1, midiNote);
 }
 
 std::string noteNameInKey(int midiNote, Key key) { return spelledName(spelledInKey(midiNote, key)); }

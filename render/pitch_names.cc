@@ -35,15 +35,13 @@ constexpr std::string_view octaveCounts[] = {"two", "three", "four", "five", "si
 }  // namespace
 
 std::optional<SpelledPitch> writtenSpelling(std::string_view written, int midiNote) {
-  static constexpr std::string_view letters = "CDEFGAB";
-  static constexpr int letterSemitones[] = {0, 2, 4, 5, 7, 9, 11};
-  if (written.empty() || letters.find(written[0]) == std::string_view::npos) return std::nullopt;
-  const size_t letter = letters.find(written[0]);
+  if (written.empty() || noteLetters.find(written[0]) == std::string_view::npos) return std::nullopt;
+  const size_t letter = noteLetters.find(written[0]);
   size_t at = 1;
   int alter = 0;
   for (; at < written.size() && (written[at] == '#' || written[at] == 'b'); ++at) alter += written[at] == '#' ? 1 : -1;
   if (at == written.size() || alter < -2 || alter > 2) return std::nullopt;  // needs an octave; no triple sharps
-  const int pitchClass = letterSemitones[letter] + alter;
+  const int pitchClass = letterPitchClasses[letter] + alter;
   if (((midiNote - pitchClass) % semitonesPerOctave + semitonesPerOctave) % semitonesPerOctave != 0)
     return std::nullopt;
   return SpelledPitch{written[0], alter, (midiNote - pitchClass) / semitonesPerOctave - 1};

@@ -12,6 +12,10 @@
 
 namespace counterpoint::render {
 
+// The letters of the notes and the pitch class each names unaltered.
+inline constexpr std::string_view noteLetters = "CDEFGAB";
+inline constexpr int letterPitchClasses[] = {0, 2, 4, 5, 7, 9, 11};
+
 // A pitch as a score spells it: letter, alteration (-2 to 2 semitones) and octave.
 struct SpelledPitch {
   char step;
