@@ -13,7 +13,7 @@ namespace counterpoint::render {
 
 namespace {
 
-// The noteLetters a signature alters, in the order it adds sharps; flats come
+// The letters a signature alters, in the order it adds sharps; flats come
 // in the reverse order.
 constexpr std::string_view sharpOrder = "FCGDAEB";
 
