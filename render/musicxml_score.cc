@@ -5,7 +5,8 @@
 #include <numeric>
 #include <utility>
 
-#include "core/failure.h"
+#include "render/key_signature.h"
+#include "render/metre.h"
 #include "render/pitch_names.h"
 #include "render/tempo.h"
 #include "render/voice_label.h"
@@ -15,6 +16,11 @@
 namespace counterpoint::render {
 
 namespace {
+
+// MusicXML names octaves 0 to 9 from C0, MIDI note 12; a note below it is
+// written in octave -1, beyond the format's schema but read as the note it
+// is by MuseScore 3 and LilyPond.
+constexpr int64_t midiC0 = 12;
 
 std::string partId(size_t voice) {
   std::string id = "P";
@@ -41,42 +47,34 @@ std::string partList(const Passage& passage) {
   return xml + "  </part-list>\n";
 }
 
-// Treble clef for a voice that lies mostly above middle C, bass clef below;
-// a voice written octaves up gets the clef's octave sign below (an "8"
-// under the clef), the way a tenor part says that it sounds lower.
-std::string clef(const PassageVoice& voice, int octavesUp) {
+// Treble clef for a voice that lies mostly above middle C, bass clef below.
+// A voice that reaches below C0 gets the clef with the octave sign below
+// (an "8" under the clef): its notes are drawn an octave higher on the
+// staff and read, with the clef, as the notes that sound, the way a tenor
+// part in the treble clef is read.
+std::string clef(const PassageVoice& voice) {
   const int64_t sum = std::accumulate(voice.pitches.begin(), voice.pitches.end(), int64_t{0});
   const bool treble = sum >= 60 * static_cast<int64_t>(voice.pitches.size());
   std::string xml = treble ? "<clef><sign>G</sign><line>2</line>" : "<clef><sign>F</sign><line>4</line>";
-  if (octavesUp != 0) xml += "<clef-octave-change>" + std::to_string(-octavesUp) + "</clef-octave-change>";
+  if (*std::min_element(voice.pitches.begin(), voice.pitches.end()) < midiC0)
+    xml += "<clef-octave-change>-1</clef-octave-change>";
   return xml + "</clef>";
 }
 
-// A score writes octaves 0 to 9, C0 (MIDI 12) to B9 (131): a voice that
-// reaches below C0 is written an octave higher and marked to sound an
-// octave lower, both for playback (a transposition) and for the reader
-// (the clef's octave sign).
-int writtenOctavesUp(const PassageVoice& voice, size_t index) {
-  const auto [lowest, highest] = std::minmax_element(voice.pitches.begin(), voice.pitches.end());
-  if (*lowest >= 12) return 0;
-  if (*highest + 12 > 131)
-    throw Failure("voice " + std::to_string(index + 1) + " spans " + std::to_string(*highest - *lowest) +
-                  " semitones, more than a score can write");
-  return 1;
-}
-
-std::string firstMeasureHeading(const PassageVoice& voice, int octavesUp, bool withTempo) {
+std::string firstMeasureHeading(const PassageVoice& voice, Key key, const Metre& metre, bool withTempo) {
   std::string xml =
       "      <attributes>\n"
       "        <divisions>1</divisions>\n"
-      "        <key><fifths>0</fifths></key>\n"
-      "        <time><beats>4</beats><beat-type>4</beat-type></time>\n"
+      "        <key><fifths>" +
+      std::to_string(key.fifths) + "</fifths><mode>" + (key.minor ? "minor" : "major") +
+      "</mode></key>\n"
+      "        <time><beats>" +
+      std::to_string(metre.beats) + "</beats><beat-type>" + std::to_string(metre.beatType) +
+      "</beat-type></time>\n"
       "        " +
-      clef(voice, octavesUp) + "\n";
-  if (octavesUp != 0)
-    xml += "        <transpose><chromatic>0</chromatic><octave-change>" + std::to_string(-octavesUp) +
-           "</octave-change></transpose>\n";
-  xml += "      </attributes>\n";
+      clef(voice) +
+      "\n"
+      "      </attributes>\n";
   if (withTempo)
     xml +=
         "      <direction placement=\"above\">\n"
@@ -94,17 +92,20 @@ std::string firstMeasureHeading(const PassageVoice& voice, int octavesUp, bool w
 constexpr std::string_view accidentalNames[] = {"flat-flat", "flat", "natural", "sharp", "double-sharp"};
 
 // Writes the notes of one part, showing an accidental wherever the
-// alteration of a letter in an octave differs from what the measure has
-// made of it so far (a sharp, or a natural to cancel one).
+// alteration of a letter in an octave differs from what the key signature
+// and the measure so far have made of it (a sharp or flat, or a natural to
+// cancel one).
 class PartNotes {
  public:
-  // The note spelled as written where the score's spelling fits it, with
-  // sharps otherwise.
+  explicit PartNotes(Key key) : key_(key) {}
+
+  // The note spelled as written where the score's spelling fits it, in the
+  // key otherwise.
   std::string note(int midiNote, std::string_view written) {
-    const SpelledPitch p = writtenSpelling(written, midiNote).value_or(spelledPitch(midiNote));
+    const SpelledPitch p = writtenSpelling(written, midiNote).value_or(spelledInKey(midiNote, key_));
     const std::pair<char, int> letter{p.step, p.octave};
     const auto inForce = alterations_.find(letter);
-    const int before = inForce == alterations_.end() ? 0 : inForce->second;
+    const int before = inForce == alterations_.end() ? signatureAlteration(p.step, key_) : inForce->second;
     alterations_[letter] = p.alter;
     std::string xml = "      <note>\n        <pitch><step>" + std::string(1, p.step) + "</step>" +
                       (p.alter ? "<alter>" + std::to_string(p.alter) + "</alter>" : "") + "<octave>" +
@@ -124,24 +125,34 @@ class PartNotes {
   void newMeasure() { alterations_.clear(); }
 
  private:
+  Key key_;
   std::map<std::pair<char, int>, int> alterations_;
 };
 
-std::string part(const PassageVoice& voice, size_t index) {
+// The measures begin at the metre's bar lines before the end. Measures of
+// four notes (no metre from the score) are filled up with rests; a measure
+// as the score bars it holds the passage's notes in it, as many as there
+// are.
+std::string part(const PassageVoice& voice, size_t index, Key key, const Metre& metre) {
   std::string xml = "  <part id=\"" + partId(index) + "\">\n";
-  const size_t notes = voice.pitches.size();
-  const size_t measures = (notes + notesPerMeasure - 1) / notesPerMeasure;
-  const int octavesUp = writtenOctavesUp(voice, index);
-  PartNotes writer;
-  for (size_t m = 0; m < measures; ++m) {
+  const auto notes = static_cast<int64_t>(voice.pitches.size());
+  std::vector<int64_t> starts;
+  for (const int64_t bar : metre.barLines)
+    if (bar < notes) starts.push_back(bar);
+  PartNotes writer(key);
+  for (size_t m = 0; m < starts.size(); ++m) {
     xml += "    <measure number=\"" + std::to_string(m + 1) + "\">\n";
-    if (m == 0) xml += firstMeasureHeading(voice, octavesUp, index == 0);
+    if (m == 0) xml += firstMeasureHeading(voice, key, metre, index == 0);
     writer.newMeasure();
-    for (size_t t = m * notesPerMeasure; t < (m + 1) * notesPerMeasure; ++t)
-      xml += t < notes ? writer.note(static_cast<int>(voice.pitches[t]) + 12 * octavesUp,
-                                     t < voice.spellings.size() ? voice.spellings[t] : "")
+    const int64_t end = m + 1 < starts.size() ? starts[m + 1] : metre.fromScore ? notes : starts[m] + metre.beats;
+    for (int64_t t = starts[m]; t < end; ++t) {
+      const auto at = static_cast<size_t>(t);
+      xml += t < notes ? writer.note(static_cast<int>(voice.pitches[at]),
+                                     at < voice.places.size() ? std::string_view(voice.places[at].spelling) : "")
                        : PartNotes::rest();
-    if (m + 1 == measures) xml += "      <barline location=\"right\"><bar-style>light-heavy</bar-style></barline>\n";
+    }
+    if (m + 1 == starts.size())
+      xml += "      <barline location=\"right\"><bar-style>light-heavy</bar-style></barline>\n";
     xml += "    </measure>\n";
   }
   return xml + "  </part>\n";
@@ -160,7 +171,8 @@ std::string musicXmlScore(const Passage& passage, std::string_view title) {
       "</work-title></work>\n"
       "  <identification><encoding><software>counterpoint-render</software></encoding></identification>\n";
   xml += partList(passage);
-  for (size_t v = 0; v < passage.voices.size(); ++v) xml += part(passage.voices[v], v);
+  const Metre metre = passageMetre(passage);
+  for (size_t v = 0; v < passage.voices.size(); ++v) xml += part(passage.voices[v], v, voiceKey(passage, v), metre);
   return xml + "</score-partwise>\n";
 }
 

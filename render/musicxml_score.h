@@ -1,7 +1,11 @@
-// The passage as a MusicXML 4.0 partwise score: one part per voice, 4/4 at
-// 96 beats per minute, every note a quarter note spelled with sharps, the
-// last measure filled with rests. A voice reaching below C0 is written an
-// octave up and marked to sound an octave down.
+// The passage as a MusicXML 4.0 partwise score: one part per voice, at 96
+// beats per minute, in the passage's measures and time signature
+// (metre.h), each voice in its key (key_signature.h), every note a quarter
+// note spelled as the score spells it where a legend tells and in the key
+// otherwise; four-note measures end with the last filled with rests. Every
+// note is written as it sounds; a voice reaching below C0 takes a clef
+// with the octave sign below, which draws it an octave higher and is read
+// as sounding where it is written.
 #pragma once
 
 #include <string>
@@ -11,8 +15,7 @@
 
 namespace counterpoint::render {
 
-// The score document. The passage's pitches lie within 0..127. Throws
-// Failure for a voice too wide to write in the octaves a score has.
+// The score document. The passage's pitches lie within 0..127.
 std::string musicXmlScore(const Passage& passage, std::string_view title);
 
 }  // namespace counterpoint::render

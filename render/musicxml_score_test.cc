@@ -6,8 +6,6 @@
 
 #include <cstdio>
 
-#include "core/failure.h"
-#include "support/failure_text.h"
 #include "support/xml_tools.h"
 
 namespace counterpoint::render {
@@ -74,42 +72,41 @@ TEST_F(Score, HasOnePartPerVoiceInFourFourWithTheTempo) {
   EXPECT_EQ(at("//part[@id='P2']/measure[1]/attributes/clef/sign"), "F");
 }
 
-TEST_F(Score, SpellsWithSharpsAndShowsEachAccidentalOncePerMeasure) {
-  write({voiceOf({61, 61, 60, 66, 61})});
+// F B Bb B | C A E F | Bb: in F major (the key of the notes), the key
+// signature's flat, and an accidental wherever the signature and the
+// measure so far make the letter another note.
+TEST_F(Score, WritesTheKeyAndShowsAnAccidentalWhereTheSignatureOrMeasureDiffers) {
+  write({voiceOf({65, 71, 70, 71, 72, 69, 64, 65, 70})});
+  EXPECT_EQ(at("//part[@id='P1']/measure[1]/attributes/key/fifths"), "-1");
+  EXPECT_EQ(at("//part[@id='P1']/measure[1]/attributes/key/mode"), "major");
   const struct {
     int measure, note;
-    const char *step, *alter, *octave, *accidental;
+    const char *step, *alter, *accidental;
   } expected[] = {
-      {1, 1, "C", "1", "4", "sharp"}, {1, 2, "C", "1", "4", ""},      {1, 3, "C", "", "4", "natural"},
-      {1, 4, "F", "1", "4", "sharp"}, {2, 1, "C", "1", "4", "sharp"},
+      {1, 1, "F", "", ""},        {1, 2, "B", "", "natural"}, {1, 3, "B", "-1", "flat"},
+      {1, 4, "B", "", "natural"}, {2, 3, "E", "", ""},        {3, 1, "B", "-1", ""},
   };
   for (const auto& e : expected) {
     const std::string note =
         "//part[@id='P1']/measure[" + std::to_string(e.measure) + "]/note[" + std::to_string(e.note) + "]";
     EXPECT_EQ(at(note + "/pitch/step"), e.step) << note;
     EXPECT_EQ(at(note + "/pitch/alter"), e.alter) << note;
-    EXPECT_EQ(at(note + "/pitch/octave"), e.octave) << note;
+    EXPECT_EQ(at(note + "/pitch/octave"), "4") << note;
     EXPECT_EQ(at(note + "/accidental"), e.accidental) << note;
   }
 }
 
-TEST_F(Score, WritesAVoiceBelowC0AnOctaveUp) {
+// Written as it sounds, so that the note read with the clef is the note
+// heard: no transposition, and below C0 an octave clef and octave -1.
+TEST_F(Score, WritesAVoiceBelowC0AsItSoundsUnderAnOctaveClef) {
   write({voiceOf({5, 30}), voiceOf({60, 127})});
-  EXPECT_EQ(at("//part[@id='P1']/measure[1]/attributes/transpose/octave-change"), "-1");
+  EXPECT_EQ(at("count(//transpose)"), "0");
   EXPECT_EQ(at("//part[@id='P1']/measure[1]/attributes/clef/clef-octave-change"), "-1");  // the "8" under the clef
   EXPECT_EQ(at("//part[@id='P1']/measure[1]/note[1]/pitch/step"), "F");
-  EXPECT_EQ(at("//part[@id='P1']/measure[1]/note[1]/pitch/octave"), "0");
-  EXPECT_EQ(at("count(//part[@id='P2']//transpose)"), "0");
+  EXPECT_EQ(at("//part[@id='P1']/measure[1]/note[1]/pitch/octave"), "-1");
+  EXPECT_EQ(at("//part[@id='P1']/measure[1]/note[2]/pitch/octave"), "1");
   EXPECT_EQ(at("count(//part[@id='P2']//clef-octave-change)"), "0");
   EXPECT_EQ(at("//part[@id='P2']/measure[1]/note[2]/pitch/octave"), "9");
-}
-
-TEST(MusicXmlScore, RefusesAVoiceWiderThanTheOctavesOfAScore) {
-  Passage passage;
-  passage.length = 2;
-  passage.voices = {voiceOf({11, 120})};
-  EXPECT_EQ(testing::failureText([&] { musicXmlScore(passage, "t"); }),
-            "voice 1 spans 109 semitones, more than a score can write");
 }
 
 }  // namespace

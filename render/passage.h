@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "notation/legend.h"
 #include "render/record_check.h"
 
 namespace counterpoint::render {
@@ -20,9 +21,9 @@ struct PassageVoice {
   std::optional<int64_t> nextPitch;  // the note after the passage, if the melody has one
   int64_t transposition;             // semitones the record adds to the melody as entered
   // What a legend tells (voice_names.h); empty without one.
-  std::string name = {};                    // "Chorale · Alto"
-  std::string place = {};                   // "m. 3 beat 2 → m. 7"
-  std::vector<std::string> spellings = {};  // the names of the passage's notes as written, "" where unknown
+  std::string name = {};               // "Chorale · Alto"
+  std::string place = {};              // "m. 3 beat 2 → m. 7"
+  std::vector<NotePlace> places = {};  // where the passage's notes stand in the score, as the legend tells
 };
 
 // A pair of voices whose step into the note after the passage breaks a rule.

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "render/key_signature.h"
+#include "render/metre.h"
 #include "render/piano_roll_layout.h"
 #include "render/pitch_names.h"
 #include "render/pitch_placement.h"
@@ -194,13 +196,14 @@ void drawHeading(Svg& svg, const Passage& passage, const std::vector<std::string
   }
 }
 
-// Lanes and keyboard, one row per pitch, with every key named, and the
-// names again in the name columns of a long passage.
-void drawKeyboard(Svg& svg, const Layout& layout) {
+// Lanes and keyboard, one row per pitch, with every key named as the key
+// of the passage spells it, and the names again in the name columns of a
+// long passage.
+void drawKeyboard(Svg& svg, const Layout& layout, Key key) {
   for (int64_t pitch = layout.range.lowest; pitch <= layout.range.highest; ++pitch) {
     const bool black = isBlackKey(pitch);
     const int64_t top = layout.rowTop(pitch);
-    const std::string name = noteName(static_cast<int>(pitch));
+    const std::string name = noteNameInKey(static_cast<int>(pitch), key);
     const std::string_view weight = hasBoldName(pitch) ? boldStyle : "";
     svg.rect(layout.rollLeft, top, layout.rollWidth, rowHeight, black ? blackLaneStyle : whiteLaneStyle);
     svg.rect(layout.rollLeft - keyWidth, top, keyWidth, rowHeight, black ? blackKeyStyle : whiteKeyStyle);
@@ -212,11 +215,11 @@ void drawKeyboard(Svg& svg, const Layout& layout) {
   }
 }
 
-// Beats and bar lines, and the number of each note below the roll.
-void drawTimeAxis(Svg& svg, const Layout& layout, bool showsNext) {
+// Beats and the metre's bar lines, and the number of each note below the roll.
+void drawTimeAxis(Svg& svg, const Layout& layout, const Metre& metre, bool showsNext) {
   const int64_t bottom = layout.rollTop + layout.rollHeight;
   for (int64_t t = 0; t <= layout.length; ++t) {
-    const bool barLine = t % notesPerMeasure == 0;
+    const bool barLine = std::find(metre.barLines.begin(), metre.barLines.end(), t) != metre.barLines.end();
     svg.line(layout.columnLeft(t), layout.rollTop, layout.columnLeft(t), bottom,
              barLine ? barLineStyle : beatLineStyle);
     if (t < layout.length)
@@ -290,8 +293,8 @@ std::string pianoRollSvg(const Passage& passage, std::string_view title) {
   svg.raw("<title>" + std::string(title) + "</title>\n");
   svg.rect(0, 0, layout.width, layout.height, backgroundStyle);
   drawHeading(svg, passage, legend, title);
-  drawKeyboard(svg, layout);
-  drawTimeAxis(svg, layout, showsNextNotes(passage));
+  drawKeyboard(svg, layout, passageKey(passage));
+  drawTimeAxis(svg, layout, passageMetre(passage), showsNextNotes(passage));
   if (showsNextNotes(passage)) drawNextNotes(svg, passage, layout);
   drawNotes(svg, passage, layout);
   drawEnd(svg, passage, end, layout);

@@ -1,5 +1,5 @@
 // The passage as an SVG piano roll: time left to right, pitch bottom to top
-// beside a labelled keyboard, one colour per voice with a legend, on each
+// beside a keyboard named in the first voice's key (key_signature.h), one colour per voice with a legend, on each
 // upper voice's note its interval above the first voice, and a mark where
 // the passage ends, red when the next step is forbidden.
 #pragma once

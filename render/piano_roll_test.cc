@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/piano_roll_layout.h"
 #include "render/pitch_placement.h"
 #include "render/voice_style.h"
 #include "support/process.h"
@@ -41,17 +42,21 @@ TEST(PianoRoll, LabelsVoicesKeysAndIntervals) {
   EXPECT_THAT(svg, HasSubstr(svgText("Counterpoint (0,1,2,0,0,0,5,8)")));
   EXPECT_THAT(svg, HasSubstr(svgText("Voice 1: melody 0 from note 0, moved up 5 octaves (Cello)")));
   EXPECT_THAT(svg,
-              HasSubstr(svgText("Voice 2: melody 1 from note 0, transposed -2 and moved up 5 octaves (Clarinet)")));
-  EXPECT_THAT(svg, HasSubstr(svgText("Voice 3: melody 2 from note 0, transposed +1 and moved up 5 octaves (Flute)")));
+              HasSubstr(svgText(
+                  "Voice 2: melody 1 from note 0, transposed down a major second and moved up 5 octaves (Clarinet)")));
+  EXPECT_THAT(
+      svg,
+      HasSubstr(svgText("Voice 3: melody 2 from note 0, transposed up a minor second and moved up 5 octaves (Flute)")));
   // The legend's melody notes and the axis's passage notes say how each counts.
   EXPECT_THAT(svg,
               HasSubstr(svgText(
                   "Melody notes count from 0, as in the listings; the notes of the passage, numbered below, from 1")));
   EXPECT_THAT(svg, HasSubstr(svgText("note of the passage")));
   EXPECT_THAT(svg, HasSubstr(svgText("The whole passage is moved up 5 octaves to lie around middle C")));
-  // The keyboard from a whole tone below the lowest note to one above the highest.
-  for (const char* key : {"B3", "C4", "C#4", "A#4", "C5"}) EXPECT_THAT(svg, HasSubstr(svgText(key))) << key;
-  EXPECT_THAT(svg, Not(HasSubstr(svgText("A#3"))));
+  // The keyboard from a whole tone below the lowest note to one above the
+  // highest, named in B flat major, the key of the notes (key_signature.h).
+  for (const char* key : {"B3", "C4", "Db4", "Bb4", "C5"}) EXPECT_THAT(svg, HasSubstr(svgText(key))) << key;
+  for (const char* key : {"Bb3", "C#4", "A#4"}) EXPECT_THAT(svg, Not(HasSubstr(svgText(key)))) << key;
   // Each upper voice against the first: 67-63, 65-69, 70-63, 61-69.
   for (const char* interval : {"M3", "-M3", "P5", "-m6"}) EXPECT_THAT(svg, HasSubstr(svgText(interval)));
 }
@@ -118,6 +123,22 @@ TEST(PianoRoll, RepeatsTheKeyNamesAlongAWidePicture) {
   const std::string shorter = pianoRollSvg(
       passageOf(melodies, orFail(checkRecord(melodies, TwoPartCounterpoint{0, 1, 24, 24, 5, 16}, {}))), "t");
   EXPECT_EQ(shorter.find(svgText("C#4")), shorter.rfind(svgText("C#4")));
+}
+
+// Bar lines every four notes, or where the legend's measures of the first
+// voice change, and at the end.
+TEST(PianoRoll, DrawsBarLinesWhereTheScoreHasThem) {
+  const auto barLineCount = [](const Passage& passage) {
+    const std::string svg = pianoRollSvg(passage, "t");
+    const std::string barLine = std::string(roll::barLineStyle);
+    size_t count = 0;
+    for (size_t at = svg.find(barLine); at != std::string::npos; at = svg.find(barLine, at + 1)) ++count;
+    return count;
+  };
+  Passage passage = forbiddenEnding();   // two notes
+  EXPECT_EQ(barLineCount(passage), 1u);  // before the first note only
+  for (const char* measure : {"7", "8"}) passage.voices[0].places.push_back({measure, "", "", ""});
+  EXPECT_EQ(barLineCount(passage), 3u);  // before each note and at the end
 }
 
 TEST(PianoRoll, IsWellFormedAndRendersToPng) {

@@ -9,10 +9,6 @@ namespace counterpoint::render {
 
 namespace {
 
-constexpr SpelledPitch pitchClasses[12] = {{'C', 0, 0}, {'C', 1, 0}, {'D', 0, 0}, {'D', 1, 0},
-                                           {'E', 0, 0}, {'F', 0, 0}, {'F', 1, 0}, {'G', 0, 0},
-                                           {'G', 1, 0}, {'A', 0, 0}, {'A', 1, 0}, {'B', 0, 0}};
-
 // Quality and number of the intervals within an octave, by semitones.
 constexpr char simpleQuality[12] = {'P', 'm', 'M', 'm', 'M', 'P', 'A', 'P', 'm', 'M', 'm', 'M'};
 constexpr int simpleNumber[12] = {1, 2, 2, 3, 3, 4, 4, 5, 6, 6, 7, 7};
@@ -38,32 +34,23 @@ constexpr std::string_view octaveCounts[] = {"two", "three", "four", "five", "si
 
 }  // namespace
 
-SpelledPitch spelledPitch(int midiNote) {
-  const int octave =
-      (midiNote >= 0 ? midiNote / semitonesPerOctave : (midiNote - semitonesPerOctave + 1) / semitonesPerOctave) - 1;
-  SpelledPitch spelled = pitchClasses[((midiNote % semitonesPerOctave) + semitonesPerOctave) % semitonesPerOctave];
-  spelled.octave = octave;
-  return spelled;
-}
-
 std::optional<SpelledPitch> writtenSpelling(std::string_view written, int midiNote) {
-  static constexpr std::string_view letters = "CDEFGAB";
-  static constexpr int letterSemitones[] = {0, 2, 4, 5, 7, 9, 11};
-  if (written.empty() || letters.find(written[0]) == std::string_view::npos) return std::nullopt;
-  const size_t letter = letters.find(written[0]);
+  if (written.empty() || noteLetters.find(written[0]) == std::string_view::npos) return std::nullopt;
+  const size_t letter = noteLetters.find(written[0]);
   size_t at = 1;
   int alter = 0;
   for (; at < written.size() && (written[at] == '#' || written[at] == 'b'); ++at) alter += written[at] == '#' ? 1 : -1;
   if (at == written.size() || alter < -2 || alter > 2) return std::nullopt;  // needs an octave; no triple sharps
-  const int pitchClass = letterSemitones[letter] + alter;
+  const int pitchClass = letterPitchClasses[letter] + alter;
   if (((midiNote - pitchClass) % semitonesPerOctave + semitonesPerOctave) % semitonesPerOctave != 0)
     return std::nullopt;
   return SpelledPitch{written[0], alter, (midiNote - pitchClass) / semitonesPerOctave - 1};
 }
 
-std::string noteName(int midiNote) {
-  const SpelledPitch p = spelledPitch(midiNote);
-  return std::string(1, p.step) + (p.alter ? "#" : "") + std::to_string(p.octave);
+std::string spelledName(const SpelledPitch& pitch) {
+  std::string name(1, pitch.step);
+  name.append(static_cast<size_t>(pitch.alter < 0 ? -pitch.alter : pitch.alter), pitch.alter < 0 ? 'b' : '#');
+  return name += std::to_string(pitch.octave);
 }
 
 std::string intervalName(int64_t semitones) {
@@ -87,6 +74,12 @@ std::string intervalWords(int64_t semitones) {
     if (within != 0) words += " and " + std::string(simpleWords[within]);
   }
   return semitones < 0 ? words + " below" : words;
+}
+
+std::string transpositionWords(int64_t semitones) {
+  if (semitones == 0) return "at the unison";
+  std::string words = semitones > 0 ? "up " : "down ";
+  return words += intervalWords(semitones > 0 ? semitones : -semitones);
 }
 
 }  // namespace counterpoint::render

@@ -5,16 +5,13 @@
 namespace counterpoint::render {
 namespace {
 
-TEST(PitchNames, SpellsMidiNotesWithSharps) {
+TEST(PitchNames, NamesASpelledNote) {
   const struct {
-    int note;
+    SpelledPitch pitch;
     const char* name;
-  } cases[] = {{60, "C4"}, {61, "C#4"}, {59, "B3"}, {21, "A0"}, {108, "C8"}, {0, "C-1"}, {127, "G9"}, {70, "A#4"}};
-  for (const auto& c : cases) EXPECT_EQ(noteName(c.note), c.name);
-  const SpelledPitch fSharp = spelledPitch(66);
-  EXPECT_EQ(fSharp.step, 'F');
-  EXPECT_EQ(fSharp.alter, 1);
-  EXPECT_EQ(fSharp.octave, 4);
+  } cases[] = {{{'C', 0, 4}, "C4"},    {{'C', 1, 4}, "C#4"},  {{'B', -1, 2}, "Bb2"},
+               {{'E', -2, 4}, "Ebb4"}, {{'F', 2, 4}, "F##4"}, {{'C', 0, -1}, "C-1"}};
+  for (const auto& c : cases) EXPECT_EQ(spelledName(c.pitch), c.name);
 }
 
 TEST(PitchNames, KeepsAScoresSpellingWhereItFitsTheNote) {
@@ -64,6 +61,14 @@ TEST(PitchNames, SaysIntervalsInWords) {
                {-4, "a major third below"},
                {-26, "two octaves and a major second below"}};
   for (const auto& c : cases) EXPECT_EQ(intervalWords(c.semitones), c.words) << c.semitones;
+}
+
+TEST(PitchNames, SaysTranspositionsInWords) {
+  EXPECT_EQ(transpositionWords(16), "up a major tenth");
+  EXPECT_EQ(transpositionWords(-7), "down a perfect fifth");
+  EXPECT_EQ(transpositionWords(0), "at the unison");
+  EXPECT_EQ(transpositionWords(-12), "down an octave");
+  EXPECT_EQ(transpositionWords(43), "up three octaves and a perfect fifth");
 }
 
 }  // namespace

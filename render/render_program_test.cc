@@ -70,19 +70,30 @@ TEST_F(RenderProgram, NamesAndSpellsTheVoicesAsTheLegendDoes) {
   EXPECT_EQ(testing::xpath(score, "string(//score-part[@id='P1']/part-name)"),
             "Voice 1: Psalm & Hymn \u00b7 Tenor, m. 5 beat 2 \u2192 m. 6 (melody 0 from note 0), as entered\n");
   EXPECT_EQ(testing::xpath(score, "string(//score-part[@id='P2']/part-name)"),
-            "Voice 2: Psalm & Hymn \u00b7 <Bass>, m. 5 beat 2 \u2192 m. 6 (melody 1 from note 0), transposed +24\n");
-  // Bb4 C5 D5 as written; the second voice, two octaves up, D5 F5 and an F5 the legend does not spell.
+            "Voice 2: Psalm & Hymn \u00b7 <Bass>, m. 5 beat 2 \u2192 m. 6 (melody 1 from note 0), transposed up two "
+            "octaves\n");
+  // In F major, the key of the notes: Bb4 C5 D5 as written, the flat in the
+  // signature; the second voice, two octaves up, D5 F5 and an F5 the legend
+  // does not spell.
+  EXPECT_EQ(testing::xpath(score, "string(//part[@id='P1']/measure[1]/attributes/key/fifths)"), "-1\n");
   const auto notes = [&](const std::string& part, const std::string& what) {
     std::string text;
     for (int n = 1; n <= 3; ++n)
-      text += testing::xpath(score, "string(//part[@id='" + part + "']//note[" + std::to_string(n) + "]/" + what + ")");
+      text +=
+          testing::xpath(score, "string((//part[@id='" + part + "']//note)[" + std::to_string(n) + "]/" + what + ")");
     return text;
   };
   EXPECT_EQ(notes("P1", "pitch/step"), "B\nC\nD\n");
   EXPECT_EQ(notes("P1", "pitch/alter"), "-1\n\n\n");
-  EXPECT_EQ(notes("P1", "accidental"), "flat\n\n\n");
+  EXPECT_EQ(notes("P1", "accidental"), "\n\n\n");
   EXPECT_EQ(notes("P2", "pitch/step"), "D\nF\nF\n");
   EXPECT_EQ(notes("P2", "pitch/octave"), "5\n5\n5\n");
+  // The first voice's notes stand at beats 2 and 3 of measure 5 and beat 1 of
+  // measure 6, one beat (a quarter) apart: 3/4, barred as the score bars them.
+  EXPECT_EQ(testing::xpath(score, "string(//part[@id='P2']/measure[1]/attributes/time/beats)"), "3\n");
+  EXPECT_EQ(testing::xpath(score, "string(//part[@id='P2']/measure[1]/attributes/time/beat-type)"), "4\n");
+  EXPECT_EQ(testing::xpath(score, "count(//part[@id='P2']/measure[1]/note)"), "2\n");
+  EXPECT_EQ(testing::xpath(score, "count(//part[@id='P2']/measure[2]/note)"), "1\n");
   EXPECT_EQ(testing::xmllintCheck(path("named.svg")).status, 0);
   EXPECT_EQ(testing::xmllintCheck(score, RENDER_TESTDATA "/musicxml_subset.xsd").status, 0);
   EXPECT_NE(testing::fileContents(path("named.svg")).find("Psalm &amp; Hymn \u00b7 &lt;Bass&gt;"), std::string::npos);

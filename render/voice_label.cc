@@ -46,7 +46,7 @@ std::string voiceLabel(const Passage& passage, size_t index) {
   }
   const int64_t octaves = passage.octaveShift / semitonesPerOctave;
   if (voice.transposition == 0) return label + (octaves == 0 ? "as entered" : "moved " + octavesText(octaves));
-  label += "transposed " + std::string(voice.transposition > 0 ? "+" : "") + std::to_string(voice.transposition);
+  label += "transposed " + transpositionWords(voice.transposition);
   return octaves == 0 ? label : label + " and moved " + octavesText(octaves);
 }
 

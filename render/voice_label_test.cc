@@ -11,9 +11,11 @@ TEST(VoiceLabel, SaysWhatWasDoneToTheMelody) {
     const char* label;
   } cases[] = {
       {0, 0, "Voice 2: melody 1 from note 3, as entered"},
-      {4, 0, "Voice 2: melody 1 from note 3, transposed +4"},
+      {4, 0, "Voice 2: melody 1 from note 3, transposed up a major third"},
+      {16, 0, "Voice 2: melody 1 from note 3, transposed up a major tenth"},
       {0, 60, "Voice 2: melody 1 from note 3, moved up 5 octaves"},
-      {-2, -12, "Voice 2: melody 1 from note 3, transposed -2 and moved down 1 octave"},
+      {-2, -12, "Voice 2: melody 1 from note 3, transposed down a major second and moved down 1 octave"},
+      {-31, 0, "Voice 2: melody 1 from note 3, transposed down two octaves and a perfect fifth"},
   };
   for (const auto& c : cases) {
     Passage passage;

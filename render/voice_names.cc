@@ -31,10 +31,10 @@ Passage namedFromLegend(Passage passage, const std::vector<MelodySource>& source
     const MelodySource& source = sources[static_cast<size_t>(voice.source.melody)];
     voice.name = sourceName(source);
     voice.place = placeText(source, voice.source.start, passage.length);
-    voice.spellings.clear();
+    voice.places.clear();
     for (int64_t t = 0; t < passage.length; ++t) {
       const NotePlace* place = placeOf(source, voice.source.start + t);
-      voice.spellings.push_back(place ? place->spelling : "");
+      voice.places.push_back(place ? *place : NotePlace{});
     }
   }
   return passage;

@@ -21,8 +21,9 @@ std::string sourceName(const MelodySource& source);
 // empty when the legend does not place the first.
 std::string placeText(const MelodySource& source, int64_t first, int64_t length);
 
-// The passage with the names, places and spellings of its voices from the
-// sources of every melody (a legend's, in melody order).
+// The passage with the names and places of its voices, and where each of
+// their notes stands (measure, beat, onset, spelling), from the sources of
+// every melody (a legend's, in melody order).
 Passage namedFromLegend(Passage passage, const std::vector<MelodySource>& sources);
 
 }  // namespace counterpoint::render

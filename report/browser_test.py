@@ -216,10 +216,12 @@ def use_the_page(driver, page, melodies, min_length, counterpoint, render, work,
                    driver.find_element(By.ID, "copied").text == "", "Space after a click on Copy plays the passage")
     click(driver, "#stop")
 
-    # The page draws the very picture counterpoint-render writes, and its command writes it.
-    for kind in (2, 3):
-        for index in range(min(4, len(records[kind]))):
-            check_picture(driver, melodies, render, work, records, kind, index, failures)
+    # The page draws the very picture counterpoint-render writes, and its command writes it, with
+    # the keyboard named in each passage's key: flats in some of them.
+    drawn = [check_picture(driver, melodies, render, work, records, kind, index, failures)
+             for kind in (2, 3) for index in range(min(4, len(records[kind])))]
+    failures.check(any(re.search(r">[A-G]b-?\d</text>", picture) for picture in drawn),
+                   "a picture names its keys with flats")
     command = shlex.split(driver.find_element(By.ID, "command").text)
     run = subprocess.run(command, cwd=tempfile.mkdtemp(dir=work), capture_output=True, text=True)
     failures.check(run.returncode == 0 and run.stdout.count("wrote ") == 3, "the shown command renders the row")
@@ -274,8 +276,9 @@ def use_a_named_page(driver, report, render, work, failures):
     with open(legend, "w") as f:
         f.write("melody\tfile\tpiece\tpart\tvoice\tstart\tnotes\tmeasures\tbeats\tonsets\tspellings\n")
         for m in range(6):
-            measures = " ".join(str(n // 4 + 1) for n in range(24))
-            beats = " ".join(str(n % 4 + 1) for n in range(24))
+            # In 3/4, so that the pictures' bar lines, where the score has them, are not every fourth note's.
+            measures = " ".join(str(n // 3 + 1) for n in range(24))
+            beats = " ".join(str(n % 3 + 1) for n in range(24))
             onsets = " ".join(str(n) for n in range(24))
             f.write(f"{m}\tchorales.xml\t{pieces[m // 3]}\t{PARTS[m % 3]}\tvoice 1\tmeasure 1\t24\t"
                     f"{measures}\t{beats}\t{onsets}\t{' '.join(['-'] * 24)}\n")

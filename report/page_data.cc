@@ -1,7 +1,9 @@
 #include "report/page_data.h"
 
 #include <algorithm>
+#include <set>
 
+#include "render/key_signature.h"
 #include "render/piano_roll_layout.h"
 #include "render/pitch_names.h"
 #include "render/pitch_placement.h"
@@ -131,45 +133,64 @@ void writePicture(Json& json, const RowPicture& picture) {
     json.raw(s ? ",[" : "[").number(static_cast<int64_t>(step.firstVoice)).raw(",");
     json.number(static_cast<int64_t>(step.secondVoice)).raw(",").number(reasonOf(step.step)).raw("]");
   }
-  json.raw("]]");
+  json.raw("],").number(static_cast<int64_t>(render::keyIndex(picture.key))).raw("]");
 }
+
+// The rows' pictures' transpositions, to be named once for the page.
+using Transpositions = std::set<int64_t>;
 
 // One kept row, in the order of resultColumns.
 template <typename Record, size_t Lengths, size_t PassageColumns>
-void writeRow(Json& json, const MelodyList& melodies, uint64_t position, const Record& record,
-              const std::array<int32_t, Lengths>& lengths, const std::array<uint64_t, PassageColumns>& passage) {
+void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melodies, uint64_t position,
+              const Record& record, const std::array<int32_t, Lengths>& lengths,
+              const std::array<uint64_t, PassageColumns>& passage) {
   static_assert(Lengths == 0 || Lengths == pairLengthColumns.size());
   json.raw("[").unsignedNumber(position);
   for (const int32_t field : fieldsOf(record)) json.raw(",").number(field);
   for (const int32_t length : lengths) json.raw(",").number(length);
   for (const uint64_t value : passage) json.raw(",").unsignedNumber(value);
   json.raw(",");
-  writePicture(json, rowPicture(melodies, record));
+  const RowPicture picture = rowPicture(melodies, record);
+  writePicture(json, picture);
+  transpositions.insert(picture.transpositions.begin(), picture.transpositions.end());
   json.raw("]");
 }
 
-void writeRow(Json& json, const MelodyList& melodies, const KeptRow<TwoPartRow>& kept) {
+void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melodies, const KeptRow<TwoPartRow>& kept) {
   const TwoPartRow& row = kept.ranked.row;
   const std::array<uint64_t, twoPartPassageColumns.size()> passage = {
       row.passage.starts, row.octave ? static_cast<uint64_t>(row.octave->length) : 0,
       row.octave ? row.octave->starts : 0, kept.inTop ? 1u : 0u};
-  writeRow(json, melodies, row.passage.position, row.passage.head, std::array<int32_t, 0>{}, passage);
+  writeRow(json, transpositions, melodies, row.passage.position, row.passage.head, std::array<int32_t, 0>{}, passage);
 }
 
-void writeRow(Json& json, const MelodyList& melodies, const KeptRow<ThreePartRow>& kept) {
+void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melodies,
+              const KeptRow<ThreePartRow>& kept) {
   const ThreePartRow& row = kept.ranked.row;
-  writeRow(json, melodies, row.position, row.head.record, row.head.pairLengths,
+  writeRow(json, transpositions, melodies, row.position, row.head.record, row.head.pairLengths,
            std::array<uint64_t, threePartPassageColumns.size()>{row.starts, kept.inTop ? 1u : 0u});
 }
 
 template <typename Row>
-void writeRows(Json& json, const MelodyList& melodies, const std::vector<KeptRow<Row>>& rows) {
+void writeRows(Json& json, Transpositions& transpositions, const MelodyList& melodies,
+               const std::vector<KeptRow<Row>>& rows) {
   json.raw("[");
   for (size_t r = 0; r < rows.size(); ++r) {
     json.raw(r ? ",\n" : "\n");
-    writeRow(json, melodies, rows[r]);
+    writeRow(json, transpositions, melodies, rows[r]);
   }
   json.raw("\n]");
+}
+
+// Each transposition with the words the labels name it by: [[16, "up a major tenth"], ...].
+void writeTranspositionWords(Json& json, const Transpositions& transpositions) {
+  json.key("transpositionWords").raw("[");
+  bool first = true;
+  for (const int64_t semitones : transpositions) {
+    json.raw(first ? "[" : ",[").number(semitones).raw(",").string(render::transpositionWords(semitones)).raw("]");
+    first = false;
+  }
+  json.raw("]");
 }
 
 // A start interval as the filters and the tables name it: "P1 (unison)",
@@ -191,8 +212,9 @@ void writeListedStartIntervals(Json& json, int32_t minLength) {
 }
 
 // The names the page gives notes, intervals and forbidden steps: the
-// start intervals, every MIDI note's key, every interval between two MIDI
-// notes, the reason of each step in forbiddenSteps.
+// start intervals, every MIDI note's key, the name of every MIDI note in
+// each key of render::allKeys(), every interval between two MIDI notes,
+// the reason of each step in forbiddenSteps.
 void writeNoteAndIntervalNames(Json& json) {
   json.key("semitonesPerOctave").number(semitonesPerOctave);
   json.raw(",\n").key("unisonCode").number(unisonCode);
@@ -206,10 +228,18 @@ void writeNoteAndIntervalNames(Json& json) {
   json.raw(",\n").key("keys").raw("[");
   const auto boolean = [](bool value) { return value ? "true" : "false"; };
   for (int64_t pitch = render::lowestMidiNote; pitch <= render::highestMidiNote; ++pitch) {
-    const std::string name = render::noteName(static_cast<int>(pitch));
-    json.raw(pitch == render::lowestMidiNote ? "{" : ",{").key("name").string(name).raw(",");
-    json.key("black").raw(boolean(render::roll::isBlackKey(pitch))).raw(",");
+    json.raw(pitch == render::lowestMidiNote ? "{" : ",{")
+        .key("black")
+        .raw(boolean(render::roll::isBlackKey(pitch)))
+        .raw(",");
     json.key("boldName").raw(boolean(render::roll::hasBoldName(pitch))).raw("}");
+  }
+  json.raw("],\n").key("keyNoteNames").raw("[");
+  for (const render::Key key : render::allKeys()) {
+    json.raw(render::keyIndex(key) == 0 ? "\n[" : ",\n[");
+    for (int64_t pitch = render::lowestMidiNote; pitch <= render::highestMidiNote; ++pitch)
+      json.raw(pitch == render::lowestMidiNote ? "" : ",").string(render::noteNameInKey(static_cast<int>(pitch), key));
+    json.raw("]");
   }
   const int64_t widest = render::highestMidiNote - render::lowestMidiNote;
   json.raw("],\n").key("intervalNames").raw("{").key("from").number(-widest).raw(",").key("names").raw("[");
@@ -305,10 +335,13 @@ std::string pageData(const PageFacts& facts) {
   json.raw(",\n");
   writeColumns(json);
   json.raw(",\n").key("renderCommand").string(facts.renderCommand);
+  Transpositions transpositions;
   json.raw(",\n").key("twoPart");
-  writeRows(json, facts.melodies, summary.twoPartRows);
+  writeRows(json, transpositions, facts.melodies, summary.twoPartRows);
   json.raw(",\n").key("threePart");
-  writeRows(json, facts.melodies, summary.threePartRows);
+  writeRows(json, transpositions, facts.melodies, summary.threePartRows);
+  json.raw(",\n");
+  writeTranspositionWords(json, transpositions);
   json.raw("}");
   return json.take();
 }

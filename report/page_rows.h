@@ -43,7 +43,8 @@ inline constexpr std::array<std::string_view, 4> twoPartPassageColumns = {"start
                                                                           "inTop"};
 inline constexpr std::array<std::string_view, 2> threePartPassageColumns = {"starts", "inTop"};
 
-inline constexpr std::array<std::string_view, 2> pictureColumns = {"octaveShift", "forbiddenNext"};
+// The key is its place in render::allKeys(), by which the page finds the names of its notes.
+inline constexpr std::array<std::string_view, 3> pictureColumns = {"octaveShift", "forbiddenNext", "key"};
 inline constexpr std::array<std::string_view, 3> forbiddenNextColumns = {"firstVoice", "secondVoice", "reason"};
 inline constexpr std::array<std::string_view, 5> melodyPairColumns = {"firstMelody", "secondMelody", "count",
                                                                       "passages", "longest"};

@@ -8,12 +8,14 @@ namespace counterpoint::report {
 
 RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record) {
   const render::OrRefusal<render::CheckedRecord> checked = render::checkRecord(melodies, record, std::nullopt);
-  if (const render::Refusal* refusal = std::get_if<render::Refusal>(&checked)) return {refusal->text, 0, {}};
+  if (const render::Refusal* refusal = std::get_if<render::Refusal>(&checked)) return {refusal->text, 0, {}, {}};
   const render::OrRefusal<render::Passage> placed =
       render::placedForMidi(render::passageOf(melodies, std::get<render::CheckedRecord>(checked)));
-  if (const render::Refusal* refusal = std::get_if<render::Refusal>(&placed)) return {refusal->text, 0, {}};
+  if (const render::Refusal* refusal = std::get_if<render::Refusal>(&placed)) return {refusal->text, 0, {}, {}};
   const render::Passage& passage = std::get<render::Passage>(placed);
-  return {std::nullopt, passage.octaveShift, passage.forbiddenNext};
+  std::vector<int64_t> transpositions;
+  for (const render::PassageVoice& voice : passage.voices) transpositions.push_back(voice.transposition);
+  return {std::nullopt, passage.octaveShift, passage.forbiddenNext, render::passageKey(passage), transpositions};
 }
 
 }  // namespace counterpoint::report

@@ -1,7 +1,9 @@
 // What the page needs, beside the melodies and the record, to draw a
 // row's passage exactly as counterpoint-render draws it: how far the
-// passage moves to sound, and the forbidden steps after it; or why there
-// is no picture.
+// passage moves to sound, the forbidden steps after it and the key its
+// notes are named in; or why there is no picture. The voices'
+// transpositions, which the page computes itself, come along so that the
+// page can be handed their names.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "core/types.h"
 #include "notation/listing.h"
+#include "render/key_signature.h"
 #include "render/passage.h"
 
 namespace counterpoint::report {
@@ -19,6 +22,8 @@ struct RowPicture {
   std::optional<std::string> failure;  // counterpoint-render's refusal, when it refuses
   int64_t octaveShift = 0;
   std::vector<render::ForbiddenNextStep> forbiddenNext;
+  render::Key key = render::cMajor;
+  std::vector<int64_t> transpositions = {};  // semitones, one per voice
 };
 
 RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record);

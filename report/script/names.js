@@ -1,9 +1,15 @@
 // Names of notes, intervals, start intervals and melodies, and numbers in
 // words: the names are the program's own, handed over in the data.
 
-// The key of a MIDI note: its name, whether it is black, whether its name
-// is bold.
+// The key of a MIDI note: whether it is black, whether its name is bold.
 const keyOf = (pitch) => data.keys[pitch - data.lowestMidiNote];
+
+// "Bb4": a MIDI note's name in a passage's key (a picture's key column).
+const noteNameInKey = (pitch, key) => data.keyNoteNames[key][pitch - data.lowestMidiNote];
+
+// "up a major tenth": a transposition of a row's voice, in semitones.
+const transpositionWordsOf = new Map(data.transpositionWords);
+const transpositionWords = (semitones) => transpositionWordsOf.get(semitones);
 
 // "P1", "m3", "-M10": an interval between two MIDI notes.
 const intervalName = (semitones) => data.intervalNames.names[semitones - data.intervalNames.from];

@@ -1,7 +1,8 @@
 // The passage of a result, as counterpoint-render forms it: each voice's
 // pitches from the melodies (every difference wrapped to 32 bits, as the
 // search computes it), moved by the picture's octave shift, the notes
-// after the passage, and the forbidden next steps with their reasons; or
+// after the passage, the forbidden next steps with their reasons, and the
+// key its notes are named in; or
 // why counterpoint-render refuses the record.
 
 const wrap = (value) => value | 0;
@@ -30,5 +31,5 @@ function passageOf(kind, row) {
     secondVoice: forbiddenNextPart.secondVoice(step),
     reason: data.forbiddenStepReasons[forbiddenNextPart.reason(step)],
   }));
-  return { voices, length, forbiddenNext, octaveShift: shift };
+  return { voices, length, forbiddenNext, octaveShift: shift, key: picturePart.key(picture) };
 }

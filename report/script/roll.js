@@ -33,7 +33,7 @@ function voiceLabel(passage, index) {
   else label += voice.name + (voice.place === "" ? "" : ", " + voice.place) + " (" + melody + "), ";
   const octaves = octavesMoved(passage);
   if (voice.transposition === 0) return label + (octaves === 0 ? "as entered" : "moved " + octavesText(octaves));
-  label += "transposed " + (voice.transposition > 0 ? "+" : "") + voice.transposition;
+  label += "transposed " + transpositionWords(voice.transposition);
   return octaves === 0 ? label : label + " and moved " + octavesText(octaves);
 }
 
@@ -165,26 +165,44 @@ function drawHeading(svg, passage, legend, title) {
   });
 }
 
-function drawKeyboard(svg, layout) {
+function drawKeyboard(svg, layout, passageKey) {
   for (let pitch = layout.range.lowest; pitch <= layout.range.highest; ++pitch) {
     const key = keyOf(pitch);
+    const name = noteNameInKey(pitch, passageKey);
     const top = layout.rowTop(pitch);
     const weight = key.boldName ? boldStyle : "";
     svg.rect(layout.rollLeft, top, layout.rollWidth, rowHeight, key.black ? blackLaneStyle : whiteLaneStyle);
     svg.rect(layout.rollLeft - keyWidth, top, keyWidth, rowHeight, key.black ? blackKeyStyle : whiteKeyStyle);
-    svg.text(layout.rollLeft - keyWidth - keyNameGap, top + rowHeight - rowTextRise, key.name,
+    svg.text(layout.rollLeft - keyWidth - keyNameGap, top + rowHeight - rowTextRise, name,
       joined(keyNameStyle, weight));
     for (let t = namesEveryNotes; t < layout.length; t += namesEveryNotes) {
-      svg.text(layout.columnLeft(t) - nameColumnWidth / 2, top + rowHeight - rowTextRise, key.name,
+      svg.text(layout.columnLeft(t) - nameColumnWidth / 2, top + rowHeight - rowTextRise, name,
         joined(repeatedKeyNameStyle, weight));
     }
   }
 }
 
-function drawTimeAxis(svg, layout, showsNext) {
+// The notes a bar line stands before, as counterpoint-render bars them
+// (render/metre.h): where the score bars the first voice when the legend
+// places its every note, and the end; otherwise every notesPerMeasure notes.
+function barLinesOf(passage) {
+  const { melody, start } = passage.voices[0];
+  const places = data.places[melody];
+  const measures = places ? places.measures.slice(start, start + passage.length) : [];
+  const bars = new Set([0]);
+  if (measures.length === passage.length && measures.every((measure) => measure !== "")) {
+    for (let t = 1; t < passage.length; ++t) if (measures[t] !== measures[t - 1]) bars.add(t);
+    bars.add(passage.length);
+  } else {
+    for (let t = data.notesPerMeasure; t <= passage.length; t += data.notesPerMeasure) bars.add(t);
+  }
+  return bars;
+}
+
+function drawTimeAxis(svg, layout, barLines, showsNext) {
   const bottom = layout.rollTop + layout.rollHeight;
   for (let t = 0; t <= layout.length; ++t) {
-    const barLine = t % data.notesPerMeasure === 0;
+    const barLine = barLines.has(t);
     svg.line(layout.columnLeft(t), layout.rollTop, layout.columnLeft(t), bottom, barLine ? barLineStyle : beatLineStyle);
     if (t < layout.length) {
       svg.text(layout.columnLeft(t) + columnWidth / 2, bottom + noteNumberBaseline, String(t + 1), noteNumberStyle);
@@ -249,8 +267,8 @@ function pianoRollSvg(passage, title) {
   svg.raw("<title>" + title + "</title>\n");
   svg.rect(0, 0, layout.width, layout.height, backgroundStyle);
   drawHeading(svg, passage, legend, title);
-  drawKeyboard(svg, layout);
-  drawTimeAxis(svg, layout, showsNextNotes(passage));
+  drawKeyboard(svg, layout, passage.key);
+  drawTimeAxis(svg, layout, barLinesOf(passage), showsNextNotes(passage));
   if (showsNextNotes(passage)) drawNextNotes(svg, passage, layout);
   drawNotes(svg, passage, layout);
   drawEnd(svg, passage, end, layout);

@@ -1,0 +1,133 @@
+#include "render/key_signature.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <tuple>
+
+#include "core/types.h"
+
+namespace counterpoint::render {
+
+namespace {
+
+// The letters a signature alters, in the order it adds sharps; flats come
+// in the reverse order.
+constexpr std::string_view sharpOrder = "FCGDAEB";
+
+constexpr int majorSteps[] = {0, 2, 4, 5, 7, 9, 11};
+// The natural minor scale and its raised seventh.
+constexpr int minorSteps[] = {0, 2, 3, 5, 7, 8, 10, 11};
+constexpr int dominantStep = 7;
+constexpr int leadingToneStep = 11;
+
+int pitchClassOf(int64_t pitch) {
+  return static_cast<int>(((pitch % semitonesPerOctave) + semitonesPerOctave) % semitonesPerOctave);
+}
+
+int tonicOf(Key key) {
+  // A fifth (7 semitones) per sharp from C; the minor tonic a minor third below the major one.
+  return pitchClassOf(7 * key.fifths + (key.minor ? 9 : 0));
+}
+
+// The place in `noteLetters` of the letter that names the pitch class as the
+// key's signature alters it, if one does.
+std::optional<size_t> letterInSignature(int pitchClass, Key key) {
+  for (size_t l = 0; l < noteLetters.size(); ++l)
+    if (pitchClassOf(letterPitchClasses[l] + signatureAlteration(noteLetters[l], key)) == pitchClass) return l;
+  return std::nullopt;
+}
+
+// The place in `noteLetters` of the white key's letter; noteLetters.size() for a black key.
+size_t whiteKeyLetter(int pitchClass) {
+  return static_cast<size_t>(std::find(std::begin(letterPitchClasses), std::end(letterPitchClasses), pitchClass) -
+                             std::begin(letterPitchClasses));
+}
+
+SpelledPitch spelledAs(char letter, int alter, int midiNote) {
+  const int pitchClass = letterPitchClasses[noteLetters.find(letter)] + alter;
+  return {letter, alter, (midiNote - pitchClass) / semitonesPerOctave - 1};
+}
+
+}  // namespace
+
+std::vector<Key> allKeys() {
+  std::vector<Key> keys;
+  for (const bool minor : {false, true})
+    for (int fifths = fewestFifths; fifths <= mostFifths; ++fifths) keys.push_back({fifths, minor});
+  return keys;
+}
+
+size_t keyIndex(Key key) {
+  return static_cast<size_t>(key.fifths - fewestFifths + (key.minor ? mostFifths - fewestFifths + 1 : 0));
+}
+
+Key keyOfPitches(const std::vector<int64_t>& pitches) {
+  int counts[semitonesPerOctave] = {};
+  for (const int64_t pitch : pitches) ++counts[pitchClassOf(pitch)];
+  Key best = cMajor;
+  std::tuple<int, int, int, bool> bestScore{-1, 0, 0, false};
+  for (const Key key : allKeys()) {
+    const int tonic = tonicOf(key);
+    int held = 0;
+    if (key.minor) {
+      for (const int step : minorSteps) held += counts[pitchClassOf(tonic + step)];
+    } else {
+      for (const int step : majorSteps) held += counts[pitchClassOf(tonic + step)];
+    }
+    const int weight = 2 * counts[tonic] + counts[pitchClassOf(tonic + dominantStep)];
+    const std::tuple<int, int, int, bool> score{held, weight, -std::abs(key.fifths), !key.minor};
+    if (score > bestScore) {
+      bestScore = score;
+      best = key;
+    }
+  }
+  return best;
+}
+
+Key transposedKey(Key key, int64_t semitones) {
+  // Each semitone up adds seven fifths; the signatures repeat every twelve.
+  const int keys = mostFifths - fewestFifths + 1;
+  const int moved = key.fifths - fewestFifths + 7 * pitchClassOf(semitones);
+  return {moved % keys + fewestFifths, key.minor};
+}
+
+Key passageKey(const Passage& passage) {
+  std::vector<int64_t> pitches;
+  for (const PassageVoice& voice : passage.voices)
+    for (const int64_t pitch : voice.pitches) pitches.push_back(pitch - voice.transposition);
+  return keyOfPitches(pitches);
+}
+
+Key voiceKey(const Passage& passage, size_t voice) {
+  return transposedKey(passageKey(passage), passage.voices[voice].transposition);
+}
+
+int signatureAlteration(char step, Key key) {
+  const size_t place = sharpOrder.find(step);
+  if (key.fifths > 0) return static_cast<int>(place) < key.fifths ? 1 : 0;
+  return static_cast<int>(sharpOrder.size() - 1 - place) < -key.fifths ? -1 : 0;
+}
+
+SpelledPitch spelledInKey(int midiNote, Key key) {
+  const int pitchClass = pitchClassOf(midiNote);
+  if (const std::optional<size_t> letter = letterInSignature(pitchClass, key))
+    return spelledAs(noteLetters[*letter], signatureAlteration(noteLetters[*letter], key), midiNote);
+  const int tonic = tonicOf(key);
+  if (key.minor && pitchClass == pitchClassOf(tonic + leadingToneStep)) {
+    // The seventh degree's letter, the one before the tonic's, raised.
+    const char seventh = noteLetters[(*letterInSignature(tonic, key) + noteLetters.size() - 1) % noteLetters.size()];
+    return spelledAs(seventh, signatureAlteration(seventh, key) + 1, midiNote);
+  }
+  if (const size_t white = whiteKeyLetter(pitchClass); white < noteLetters.size())
+    return spelledAs(noteLetters[white], 0, midiNote);
+  // A black key outside the scale: the white key below raised, or the one above lowered.
+  if (key.fifths >= 0) return spelledAs(noteLetters[whiteKeyLetter(pitchClass - 1)], 1, midiNote);
+  return spelledAs(noteLetters[whiteKeyLetter(pitchClass + 1)], -1, midiNote);
+}
+
+std::string noteNameInKey(int midiNote, Key key) { return spelledName(spelledInKey(midiNote, key)); }
+
+}  // namespace counterpoint::render
