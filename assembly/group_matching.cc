@@ -23,7 +23,8 @@ void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, uint32_t oute
 bool GroupTable::affordable(const TwoPartStore& store, int32_t firstMelody) {
   const double cells =
       static_cast<double>(store.firstStartCount(firstMelody)) * store.secondMelodyCount() * store.startCount();
-  return store.hasCells() && cells * sizeof(IntervalMask) <= static_cast<double>(store.heldBytes()) / 2 + (1 << 20);
+  const double cellBytes = sizeof(IntervalMask) + (store.keepsTags() ? sizeof(uint32_t) : 0);
+  return store.hasCells() && cells * cellBytes <= static_cast<double>(store.heldBytes()) / 2 + (1 << 20);
 }
 
 void GroupTable::fill(const TwoPartStore& store, int32_t firstMelody) {
@@ -33,10 +34,14 @@ void GroupTable::fill(const TwoPartStore& store, int32_t firstMelody) {
   rowCells_ = static_cast<size_t>(store.secondMelodyCount()) * static_cast<size_t>(store.startCount());
   const size_t firstStarts = static_cast<size_t>(store.firstStartCount(firstMelody));
   if (masks_.size() < firstStarts * rowCells_) masks_.resize(firstStarts * rowCells_, 0);
+  if (store.keepsTags() && entries_.size() < firstStarts * rowCells_) entries_.resize(firstStarts * rowCells_);
   for (size_t firstStart = 0; firstStart < firstStarts; ++firstStart) {
     IntervalMask* const row = masks_.data() + firstStart * rowCells_;
     const VoiceGroup group = store.group(firstMelody, static_cast<int32_t>(firstStart));
     for (size_t k = 0; k < group.cells.size(); ++k) row[group.cells[k]] = group.masks[k];
+    if (store.keepsTags())
+      for (size_t k = 0; k < group.cells.size(); ++k)
+        entries_[firstStart * rowCells_ + group.cells[k]] = static_cast<uint32_t>(k);
   }
 }
 
@@ -52,6 +57,7 @@ void GroupTable::empty() {
 void GroupTable::release() {
   store_ = nullptr;
   std::vector<IntervalMask>().swap(masks_);
+  std::vector<uint32_t>().swap(entries_);
 }
 
 void GroupTable::match(int32_t firstStart, const VoiceGroup& upper, uint32_t outerMask,

@@ -34,8 +34,8 @@ inline bool combines(uint32_t outerMask, IntervalMask inner, IntervalMask upperP
 }
 
 // Asks for the parts of an upper group that a lookup reads first (its cells
-// for the table, its keys for the merge, and its masks) to be brought into
-// the cache.
+// for the table, its keys for the merge, and its masks; and its tags,
+// where the store keeps them) to be brought into the cache.
 inline void prefetchForLookup(const VoiceGroup& upper, bool byTable) {
   constexpr size_t line = 64;
   const auto ask = [](const void* data, size_t bytes) {
@@ -48,6 +48,22 @@ inline void prefetchForLookup(const VoiceGroup& upper, bool byTable) {
     ask(upper.keys.data(), upper.keys.size_bytes());
   }
   ask(upper.masks.data(), upper.masks.size_bytes());
+  ask(upper.tagBegins.data(), upper.tagBegins.size_bytes());
+  ask(upper.tags.data(), upper.tags.size_bytes());
+}
+
+// Where the store keeps tags, asks for what a caller reads of the first
+// voice's group to find the tag of a result's first and third voices.
+inline void prefetchHeldTags(const VoiceGroup& inner) {
+  if (inner.tags.empty()) return;
+  constexpr size_t line = 64;
+  const auto ask = [](const void* data, size_t bytes) {
+    const char* const begin = static_cast<const char*>(data);
+    for (size_t offset = 0; offset < bytes; offset += line) __builtin_prefetch(begin + offset);
+  };
+  ask(inner.masks.data(), inner.masks.size_bytes());
+  ask(inner.tagBegins.data(), inner.tagBegins.size_bytes());
+  ask(inner.tags.data(), inner.tags.size_bytes());
 }
 
 // The keys the two groups share that combine at one of the outer
@@ -56,14 +72,21 @@ void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, uint32_t oute
                  std::vector<GroupMatch>& matches);
 
 // The groups of one first melody as rows by first start, one entry per
-// cell: the start intervals the group holds there, 0 where it holds none.
-// Each entry of an upper group is looked up on its own, independently of
-// the others.
+// cell: the start intervals the group holds there, 0 where it holds none;
+// and, where the store keeps tags, the entry's place in its group. Each
+// entry of an upper group is looked up on its own, independently of the
+// others.
 class GroupTable {
  public:
   // Whether the store has cells and the table for a first melody costs at
   // most half of what the store holds, or a mebibyte.
   static bool affordable(const TwoPartStore& store, int32_t firstMelody);
+
+  // The place in group(firstMelody, firstStart) of the entry the table
+  // holds at a cell, where the store keeps tags.
+  size_t entryAt(int32_t firstStart, uint32_t cell) const {
+    return entries_[static_cast<size_t>(firstStart) * rowCells_ + cell];
+  }
 
   // Fills the rows of a first melody, emptying those of the last fill.
   void fill(const TwoPartStore& store, int32_t firstMelody);
@@ -80,6 +103,7 @@ class GroupTable {
   int32_t firstMelody_ = -1;
   size_t rowCells_ = 0;
   std::vector<IntervalMask> masks_;      // 0 outside the rows of firstMelody_
+  std::vector<uint32_t> entries_;        // where the store keeps tags
   mutable std::vector<uint32_t> found_;  // match's scratch
 };
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,9 +30,23 @@ namespace counterpoint {
 // table only when the store has cells).
 enum class GroupLookup { cheapest, byTable, byMerge };
 
+// Where the store holds a result's pairs of voices: its first two voices
+// at entry `outer` of outerGroup, group(firstMelody, firstStart), its
+// first and third at entry `inner` of the same group, and its upper two at
+// entry `upper` of upperGroup, group(secondMelody, secondStart).
+struct HeldPairs {
+  const VoiceGroup& outerGroup;
+  size_t outer;
+  size_t inner;
+  const VoiceGroup& upperGroup;
+  size_t upper;
+};
+
 // Calls emit(ThreePartCounterpoint) for each outer record x and inner
 // record y of the stored results, in that order, that share first melody
-// and first start and whose upper voices form a stored pair.
+// and first start and whose upper voices form a stored pair; or, where
+// emit takes them, emit(ThreePartCounterpoint, HeldPairs), for a store that
+// keeps tags.
 template <typename Emit>
 void assembleThreePart(const TwoPartStore& store, Emit&& emit, GroupLookup lookup = GroupLookup::cheapest) {
   std::vector<GroupMatch> matches;
@@ -69,9 +84,22 @@ void assembleThreePart(const TwoPartStore& store, Emit&& emit, GroupLookup looku
           // The table's lookup has just read the cell; the key may be far
           // from the cache.
           const VoiceKey third = tabled ? store.keyOfCell(o.upper.cells[match.place]) : o.upper.keys[match.place];
-          for (; innerBits != 0; innerBits &= innerBits - 1)
-            emit(ThreePartCounterpoint{first, o.second, melodyOf(third), o.firstStart, secondStart, startOf(third),
-                                       intervalOfBit(shift), intervalOfBit(std::countr_zero(innerBits))});
+          size_t innerEntry = 0;
+          if constexpr (std::is_invocable_v<Emit&, const ThreePartCounterpoint&, const HeldPairs&>)
+            innerEntry = tabled
+                             ? table.entryAt(o.firstStart, o.upper.cells[match.place])
+                             : static_cast<size_t>(std::lower_bound(o.inner.keys.begin(), o.inner.keys.end(), third) -
+                                                   o.inner.keys.begin());
+          for (; innerBits != 0; innerBits &= innerBits - 1) {
+            const ThreePartCounterpoint record{
+                first,       o.second,       melodyOf(third),      o.firstStart,
+                secondStart, startOf(third), intervalOfBit(shift), intervalOfBit(std::countr_zero(innerBits))};
+            if constexpr (std::is_invocable_v<Emit&, const ThreePartCounterpoint&, const HeldPairs&>) {
+              emit(record, HeldPairs{o.inner, o.place, innerEntry, o.upper, match.place});
+            } else {
+              emit(record);
+            }
+          }
         }
       }
     };
@@ -79,6 +107,7 @@ void assembleThreePart(const TwoPartStore& store, Emit&& emit, GroupLookup looku
       const VoiceGroup inner = store.group(first, firstStart);
       const VoiceGroup upper = store.group(second, startOf(inner.keys[outer]));
       prefetchForLookup(upper, tabled);
+      prefetchHeldTags(inner);
       if (pending) assemble(*pending);
       pending = Outer{second, firstStart, outer, inner, upper};
     });

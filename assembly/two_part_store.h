@@ -4,6 +4,7 @@
 // group by (secondMelody, secondStart), which is the search order.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -34,20 +35,40 @@ inline IntervalCode intervalOfBit(int bit) { return bit + lowestStartInterval; }
 
 // The results that share one first voice: keys[k] with the start intervals
 // masks[k]; cells[k] is keys[k] as one number, secondMelody * startCount()
-// + secondStart, when the store has cells.
+// + secondStart, when the store has cells. When the store keeps tags, the
+// results of entry k carry tags[tagBegins[k]], ... in the order of their
+// start intervals; tags holds the group's only.
 struct VoiceGroup {
   std::span<const VoiceKey> keys;
   std::span<const IntervalMask> masks;
   std::span<const uint32_t> cells;
+  std::span<const uint32_t> tagBegins = {};
+  std::span<const uint64_t> tags = {};
 };
+
+// The tag of the result of entry k at one of its start intervals, from a
+// store that keeps tags.
+inline uint64_t tagOf(const VoiceGroup& group, size_t k, IntervalCode startInterval) {
+  const unsigned below = intervalBit(startInterval) - 1u;
+  return group.tags[group.tagBegins[k] + static_cast<size_t>(std::popcount(group.masks[k] & below))];
+}
+
+// Whether a store keeps, with every result, a tag its caller gives it (the
+// result's length, say): 8 bytes more a result and 4 an entry, for a
+// caller that ranks what it assembles.
+enum class KeptTags { none, all };
 
 class TwoPartStore {
  public:
+  explicit TwoPartStore(KeptTags kept = KeptTags::none) : keepsTags_(kept == KeptTags::all) {}
+
   // Records must come in search order: ascending (firstMelody,
   // secondMelody, firstStart, secondStart, startInterval), melody numbers
   // and starts non-negative, start intervals lowestStartInterval to
-  // highestStartInterval.
-  void add(const TwoPartCounterpoint& record);
+  // highestStartInterval. The tag is kept when the store keeps tags.
+  void add(const TwoPartCounterpoint& record, uint64_t tag = 0);
+
+  bool keepsTags() const { return keepsTags_; }
 
   // After the last record, before any group is read.
   void finish();
@@ -94,11 +115,18 @@ class TwoPartStore {
     std::vector<VoiceKey> keys;
     std::vector<IntervalMask> masks;
     std::vector<uint32_t> cells;
+    // With tags kept: where each group's tags begin (by firstStart, one
+    // past the last too), and each entry's within its group's.
+    std::vector<uint32_t> tagGroupBegin;
+    std::vector<uint32_t> tagBegins;
+    std::vector<uint64_t> tags;
     int32_t highestSecondMelody = 0;
   };
 
   void groupStaged();
+  void placeTags(FirstMelody& melody, const std::vector<uint32_t>& places);
 
+  bool keepsTags_;
   std::vector<FirstMelody> melodies_;
   int32_t secondMelodyCount_ = 0, startCount_ = 0;
   // The entries of the first melody being added, in search order.
@@ -106,6 +134,7 @@ class TwoPartStore {
   std::vector<int32_t> stagedStarts_;
   std::vector<VoiceKey> stagedKeys_;
   std::vector<IntervalMask> stagedMasks_;
+  std::vector<uint64_t> stagedTags_;  // by record, with tags kept
 };
 
 template <typename Visit>
