@@ -1,9 +1,12 @@
 // The built counterpoint-report run as a user runs it, checked against the
 // listings of the built counterpoint on the same input.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -384,6 +387,55 @@ TEST_F(ReportProgram, NamesTheMelodiesAndTheirPlacesFromALegend) {
             "\"(0,1,0,0,9,3)\",3,1,m6,,,0,Chorale,Soprano </script>,voice 1,0,4,1,1,Chorale,Alto,voice 1,0,4,1\r\n"
             "\"(1,0,0,0,5,3)\",3,1,M3,,,1,Chorale,Alto,voice 1,0,4,1,0,Chorale,Soprano </script>,voice 1,0,4,1\r\n");
   EXPECT_EQ(testing::fileContents(path("three.csv")).substr(0, 33), "record,length,starts,first_second");
+}
+
+// While it works, one line on standard error tells how far the run has
+// come, rewritten in place and cleared at the end: on a terminal only. A
+// file or a pipe as standard error receives nothing.
+TEST_F(ReportProgram, ShowsItsProgressOnATerminalOnly) {
+  using namespace std::chrono_literals;
+  const std::string melodies =
+      "[[60,62,64,65,67,65,64,62,60],[67,65,64,62,64,65,67,69,67],[64,65,67,69,67,65,64,62,64]]";
+  const std::vector<std::string> arguments = {"--melodies", melodies, "--min-length", "2", "--force"};
+  const auto start = [&](int err, const std::string& page) {
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(path("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> argv = arguments;
+    argv.insert(argv.end(), {"--out", page});
+    const pid_t pid =
+        testing::startProgram({.in = in, .out = out, .err = err, .program = REPORT_BINARY, .arguments = argv});
+    ::close(in);
+    ::close(out);
+    return pid;
+  };
+
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  const int side = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+  ASSERT_GE(side, 0);
+  const pid_t onTerminal = start(side, path("terminal.html"));
+  ::close(side);
+  const std::string shown = testing::readFor(terminal, 10s);
+  ::close(terminal);
+  EXPECT_EQ(testing::waitForEnd(onTerminal, 10s), 0);
+  EXPECT_EQ(testing::fileContents(path("out.txt")), "wrote " + path("terminal.html") + "\n");
+  const std::string lineStart = "\r\x1b[K";
+  EXPECT_EQ(shown.rfind(lineStart, 0), 0u) << shown;
+  EXPECT_NE(shown.find("two-part search: melody "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" of 3, "), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with(lineStart)) << shown;  // cleared
+  EXPECT_EQ(shown.find('\n'), std::string::npos) << shown;
+
+  const int file = ::open(path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  const pid_t toFile = start(file, path("file.html"));
+  ::close(file);
+  EXPECT_EQ(testing::waitForEnd(toFile, 10s), 0);
+  EXPECT_EQ(testing::fileContents(path("err.txt")), "");
+  EXPECT_EQ(testing::fileContents(path("out.txt")), "wrote " + path("file.html") + "\n");
+  EXPECT_EQ(testing::fileContents(path("terminal.html")), testing::fileContents(path("file.html")));
 }
 
 TEST_F(ReportProgram, FailsWithOneLineAndLeavesNothingBehind) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <iterator>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "assembly/three_part_assembly.h"
@@ -158,7 +159,13 @@ class TableRows {
 
 }  // namespace
 
-RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t top) {
+RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t top, ProgressLine& progress) {
+  const auto tell = [&](const char* stage, int32_t firstMelody, uint64_t results) {
+    progress.update([&] {
+      return std::string(stage) + ": melody " + std::to_string(firstMelody + 1) + " of " +
+             std::to_string(melodies.size()) + ", " + std::to_string(results) + " results";
+    });
+  };
   RunSummary summary;
   TwoPartStore store(KeptTags::all);
   LengthCounts twoPartLengths, threePartLengths;
@@ -189,6 +196,7 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
   };
   findTwoPartCounterpoints(melodies, minLength, [&](std::span<const TwoPartCounterpoint> records) {
     for (const TwoPartCounterpoint& r : records) take(r);
+    if (!records.empty()) tell("two-part search", records.back().firstMelody, position);
   });
   closeTwoPartPair();
   store.finish();
@@ -214,6 +222,7 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
     if (groupMelodies != std::pair{r.firstMelody, r.secondMelody}) {
       closeThreePartGroup();
       groupMelodies = {r.firstMelody, r.secondMelody};
+      tell("three-part assembly", r.firstMelody, position);
     }
     // A result's passage lasts as long as its shortest pair; it heads the
     // passage unless a listed result stands before it on its diagonals.

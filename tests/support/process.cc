@@ -216,7 +216,7 @@ CommandRun runCommand(const std::vector<std::string>& argv, const std::string& s
 }
 
 pid_t startProgram(const StartOptions& options) {
-  const ArgumentVector argv(options.program, options.argv0, {});
+  const ArgumentVector argv(options.program, options.argv0, options.arguments);
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork");
   if (child > 0) return child;

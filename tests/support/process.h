@@ -70,6 +70,7 @@ struct StartOptions {
   int err = 2;
   std::string program = {};                         // the file to run
   std::optional<std::string> argv0 = std::nullopt;  // the name the program is started by; nothing: program
+  std::vector<std::string> arguments = {};          // after argv0
   bool ownTerminal = false;                         // a new session whose controlling terminal is `in`
   // With ownTerminal: the program runs as a job in the terminal's
   // foreground under a stand-in shell, which the returned pid is. When the
