@@ -1,5 +1,7 @@
 #include "report/report.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 
@@ -11,6 +13,7 @@
 #include "report/csv_table.h"
 #include "report/page.h"
 #include "report/page_data.h"
+#include "report/progress_line.h"
 #include "report/run_summary.h"
 
 namespace counterpoint::report {
@@ -56,7 +59,9 @@ std::vector<std::string> writeReport(const CommandLine& line, std::string_view p
   if (line.threePartCsv) paths.push_back(*line.threePartCsv);
   cli::checkOutputPaths(paths, line.force);  // before a long run rather than after it
 
-  const RunSummary summary = summarizeRun(melodies, *minLength, line.top);
+  ProgressLine progress(STDERR_FILENO);  // cleared when the run ends, however it ends
+  const RunSummary summary = summarizeRun(melodies, *minLength, line.top, progress);
+  progress.update([] { return std::string("writing the page"); });
   std::vector<cli::OutputFile> files = {
       {line.outPath, reportPage(pageData({melodies, names, *minLength, line.top, summary,
                                           renderCommand(line, *minLength, programPath)}))}};

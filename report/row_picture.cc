@@ -1,19 +1,18 @@
 #include "report/row_picture.h"
 
-#include "core/failure.h"
 #include "render/pitch_placement.h"
 #include "render/record_check.h"
 
 namespace counterpoint::report {
 
-RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record) {
-  const render::OrRefusal<render::CheckedRecord> checked = render::checkRecord(melodies, record, std::nullopt);
-  if (const render::Refusal* refusal = std::get_if<render::Refusal>(&checked)) return {refusal->text, 0, {}};
-  const render::OrRefusal<render::Passage> placed =
-      render::placedForMidi(render::passageOf(melodies, std::get<render::CheckedRecord>(checked)));
-  if (const render::Refusal* refusal = std::get_if<render::Refusal>(&placed)) return {refusal->text, 0, {}};
-  const render::Passage& passage = std::get<render::Passage>(placed);
-  return {std::nullopt, passage.octaveShift, passage.forbiddenNext};
+RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record, std::span<const int32_t> pairLengths) {
+  const render::OrRefusal<render::CheckedRecord> listed = render::listedRecord(melodies, record, pairLengths);
+  if (const render::Refusal* refusal = std::get_if<render::Refusal>(&listed)) return {refusal->text, 0, {}};
+  const render::CheckedRecord& checked = std::get<render::CheckedRecord>(listed);
+  const render::PitchSpan span = render::pitchSpanOf(melodies, checked);
+  const render::OrRefusal<int64_t> shift = render::octaveShiftFor(span.lowest, span.highest);
+  if (const render::Refusal* refusal = std::get_if<render::Refusal>(&shift)) return {refusal->text, 0, {}};
+  return {std::nullopt, std::get<int64_t>(shift), render::forbiddenNextOf(melodies, checked)};
 }
 
 }  // namespace counterpoint::report

@@ -1,11 +1,13 @@
 // What the page needs, beside the melodies and the record, to draw a
 // row's passage exactly as counterpoint-render draws it: how far the
 // passage moves to sound, and the forbidden steps after it; or why there
-// is no picture.
+// is no picture. Found from the lengths the search measured, without
+// measuring again.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ struct RowPicture {
   std::vector<render::ForbiddenNextStep> forbiddenNext;
 };
 
-RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record);
+// pairLengths as render::listedRecord takes them.
+RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record, std::span<const int32_t> pairLengths);
 
 }  // namespace counterpoint::report

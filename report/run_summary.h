@@ -13,6 +13,7 @@
 
 #include "core/types.h"
 #include "report/best_records.h"
+#include "report/progress_line.h"
 #include "report/result_passages.h"
 
 namespace counterpoint::report {
@@ -64,8 +65,10 @@ struct RunSummary {
   size_t threePartKeptPerPair = passagesKeptPerPair;
 };
 
-// Memory grows with the two-part results the assembly holds, with top and
-// with the passages kept per pair, not with the results listed.
-RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t top);
+// The run itself: the search, then the assembly, telling progress how far
+// each has come by first melody. Memory grows with the two-part results
+// the assembly holds, with top and with the passages kept per pair, not
+// with the results listed.
+RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t top, ProgressLine& progress);
 
 }  // namespace counterpoint::report
