@@ -23,7 +23,8 @@ size_t topOf(const std::string& text) {
 std::optional<CommandLine> parseCommandLine(std::span<const std::string_view> arguments) {
   std::optional<cli::Options> options = cli::readOptionsOrAnswer(
       arguments,
-      {{"--force"}, {"--melodies", "--melodies-file", "--min-length", "--legend", "--top", "--out", "--csv", "--csv3"}},
+      {{"--force"},
+       {"--melodies", "--melodies-file", "--min-length", "--legend", "--top", "--out", "--csv", "--csv3", "--threads"}},
       "counterpoint-report", usageText);
   if (!options) return std::nullopt;
   CommandLine line;
@@ -41,6 +42,7 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string_view> ar
   line.outPath = *outPath;
   line.twoPartCsv = options->value("--csv");
   line.threePartCsv = options->value("--csv3");
+  line.threads = options->value("--threads");
   for (const auto& [option, path] : {std::pair{"--csv", line.twoPartCsv}, std::pair{"--csv3", line.threePartCsv}})
     if (path && path->empty()) throw Failure(std::string(option) + " needs a file name");
   return line;

@@ -7,6 +7,7 @@
 
 #include "cli/file_io.h"
 #include "cli/melody_input.h"
+#include "cli/threads.h"
 #include "core/failure.h"
 #include "notation/legend.h"
 #include "notation/reader.h"
@@ -52,6 +53,7 @@ std::vector<std::string> writeReport(const CommandLine& line, std::string_view p
   const MelodyList melodies = cli::readMelodies(line.melodies, line.melodiesFile);
   const std::optional<int32_t> minLength = parseMinLength(line.minLength);
   if (!minLength) throw Failure("--min-length: " + std::string(noParseText));
+  const int threads = cli::threadCount(line.threads);
   const std::vector<MelodySource> names =
       line.legendFile ? cli::readLegendFile(*line.legendFile, melodies) : std::vector<MelodySource>{};
   std::vector<std::string> paths = {line.outPath};
@@ -60,7 +62,8 @@ std::vector<std::string> writeReport(const CommandLine& line, std::string_view p
   cli::checkOutputPaths(paths, line.force);  // before a long run rather than after it
 
   ProgressLine progress(STDERR_FILENO);  // cleared when the run ends, however it ends
-  const RunSummary summary = summarizeRun(melodies, *minLength, line.top, progress);
+  const RunSummary summary =
+      summarizeRun(melodies, *minLength, line.top, searchedTwoPart(melodies, *minLength, threads), threads, progress);
   progress.update([] { return std::string("writing the page"); });
   std::vector<cli::OutputFile> files = {
       {line.outPath, reportPage(pageData({melodies, names, *minLength, line.top, summary,

@@ -10,14 +10,17 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "notation/melody_list_text.h"
 #include "notation/reader.h"
 #include "report/command_line.h"
 #include "report/page_rows.h"
 #include "support/process.h"
+#include "support/random_melodies.h"
 #include "support/scratch_directory.h"
 
 namespace counterpoint::report {
@@ -417,6 +420,34 @@ TEST_F(ReportProgram, NamesTheMelodiesAndTheirPlacesFromALegend) {
             "\"(0,1,0,0,9,3)\",3,1,m6,,,0,Chorale,Soprano </script>,voice 1,0,4,1,1,Chorale,Alto,voice 1,0,4,1\r\n"
             "\"(1,0,0,0,5,3)\",3,1,M3,,,1,Chorale,Alto,voice 1,0,4,1,0,Chorale,Soprano </script>,voice 1,0,4,1\r\n");
   EXPECT_EQ(testing::fileContents(path("three.csv")).substr(0, 33), "record,length,starts,first_second");
+}
+
+// The page on any number of threads is the page on one, byte for byte,
+// and so are the CSV tables, on seeded random melody lists of every kind
+// (with --top small enough that the run's best and each pair's compete).
+TEST_F(ReportProgram, TheSamePageOnAnyNumberOfThreads) {
+  std::mt19937 rng(20261214);
+  for (int round = 0; round < 8; ++round) {
+    const int kind = round % 4;
+    const MelodyList melodies = kind == 0   ? testing::extremeMelodies(rng)
+                                : kind == 1 ? testing::tinyMelodies(rng)
+                                : kind == 2 ? testing::copiedMelodies(rng, 14)
+                                            : testing::randomMelodies(rng, 9, 24);
+    const std::string minLength = std::to_string(std::uniform_int_distribution<int>(0, 5)(rng));
+    const auto files = [&](const std::string& threads) {
+      const std::string page = path("page" + threads + ".html"), csv = path("two" + threads + ".csv"),
+                        csv3 = path("three" + threads + ".csv");
+      const testing::CommandRun run =
+          report({"--melodies", formatMelodyList(melodies), "--min-length", minLength, "--top", "7", "--out", page,
+                  "--csv", csv, "--csv3", csv3, "--threads", threads, "--force"});
+      EXPECT_EQ(run.status, 0) << run.err;
+      return std::array<std::string, 3>{testing::fileContents(page), testing::fileContents(csv),
+                                        testing::fileContents(csv3)};
+    };
+    const std::array<std::string, 3> onOne = files("1");
+    for (const std::string threads : {"3", "8"})
+      ASSERT_TRUE(files(threads) == onOne) << "round " << round << ", " << threads << " threads";
+  }
 }
 
 // While it works, one line on standard error tells how far the run has

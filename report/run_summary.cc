@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <utility>
 
 #include "assembly/three_part_assembly.h"
 #include "assembly/two_part_store.h"
+#include "parallel/ordered_listings.h"
+#include "parallel/slice_plan.h"
 #include "search/counterpoint_search.h"
 
 namespace counterpoint::report {
@@ -44,6 +49,11 @@ class LengthCounts {
     ++counts_[at];
   }
 
+  void add(const LengthCounts& other) {
+    if (other.counts_.size() > counts_.size()) counts_.resize(other.counts_.size(), 0);
+    for (size_t at = 0; at < other.counts_.size(); ++at) counts_[at] += other.counts_[at];
+  }
+
   std::map<int32_t, uint64_t> byLength() const {
     std::map<int32_t, uint64_t> lengths;
     for (size_t at = 0; at < counts_.size(); ++at)
@@ -58,13 +68,17 @@ class LengthCounts {
 // A row's place in its listing and the length that ranks it.
 uint64_t positionOf(const TwoPartRow& row) { return row.passage.position; }
 uint64_t positionOf(const ThreePartRow& row) { return row.position; }
+void movePosition(TwoPartRow& row, uint64_t by) { row.passage.position += by; }
+void movePosition(ThreePartRow& row, uint64_t by) { row.position += by; }
 int32_t rankOf(const TwoPartRow& row) { return row.rank(); }
 int32_t rankOf(const ThreePartRow& row) { return row.length; }
 
 // The rows of one table: the best `top` of the run and the best of each
 // pair of melodies, as many of each pair as pairRowsPerTable allows. That
 // number only falls as pairs come, so the rows beyond it are let go at
-// once.
+// once. A slice of the run keeps its rows in a table of its own, its
+// positions counted from its first result; the run's table takes them
+// over slice after slice, and holds what one table given every pair would.
 template <typename Row>
 class TableRows {
  public:
@@ -104,7 +118,29 @@ class TableRows {
       const uint64_t position = positionOf(rows[entry->row]);
       pairRows_.push_back({std::move(rows[entry->row]), entry->rank, position});
     }
-    while (keptPerPair_ > 0 && pairRows_.size() > pairRowsPerTable) keepFewerPerPair();
+    while (keptPerPair_ > 0 && pairRows_.size() > pairRowsPerTable) keepPerPair(keptPerPair_ / 2);
+  }
+
+  // Takes over the rows of the next slice of the run, whose positions
+  // count from positionBase. The rows a pair keeps depend only on how many
+  // each keeps in the end, which is at most what any slice kept of its own.
+  void takeOver(TableRows&& slice, uint64_t positionBase) {
+    for (Ranked<Row>& row : slice.best_.best()) {
+      movePosition(row.row, positionBase);
+      best_.add(row.row, row.rank, row.position + positionBase);
+    }
+    keepPerPair(std::min(keptPerPair_, slice.keptPerPair_));
+    for (size_t p = 0; p < slice.pairBegins_.size(); ++p) {
+      const size_t begin = slice.pairBegins_[p];
+      const size_t end = p + 1 < slice.pairBegins_.size() ? slice.pairBegins_[p + 1] : slice.pairRows_.size();
+      pairBegins_.push_back(pairRows_.size());
+      for (size_t r = begin; r < std::min(end, begin + keptPerPair_); ++r) {
+        Ranked<Row>& row = slice.pairRows_[r];
+        movePosition(row.row, positionBase);
+        pairRows_.push_back({std::move(row.row), row.rank, row.position + positionBase});
+      }
+      while (keptPerPair_ > 0 && pairRows_.size() > pairRowsPerTable) keepPerPair(keptPerPair_ / 2);
+    }
   }
 
   // The run's best and the rows kept of each pair, each once, best first.
@@ -138,9 +174,10 @@ class TableRows {
   size_t keptPerPair() const { return keptPerPair_; }
 
  private:
-  // Halves the rows kept of each pair, each pair's best staying.
-  void keepFewerPerPair() {
-    keptPerPair_ /= 2;
+  // Keeps at most `kept` rows of each pair, each pair's best.
+  void keepPerPair(size_t kept) {
+    if (kept >= keptPerPair_) return;
+    keptPerPair_ = kept;
     size_t to = 0;
     for (size_t p = 0; p < pairBegins_.size(); ++p) {
       const size_t begin = pairBegins_[p];
@@ -157,85 +194,177 @@ class TableRows {
   std::vector<size_t> pairBegins_;     // where each pair's rows begin
 };
 
+// What a slice of the run's two-part results makes, its positions counted
+// from its first result.
+struct TwoPartSlice {
+  TwoPartSlice(int32_t firstMelodyFrom, size_t top) : store(firstMelodyFrom, KeptTags::all), rows(top) {}
+
+  TwoPartStore store;
+  uint64_t count = 0, passages = 0;
+  std::vector<MelodyPairCell> melodyPairs;
+  LengthCounts lengths;
+  TableRows<TwoPartRow> rows;
+};
+
+// What a slice of the three-part results makes, the same way.
+struct ThreePartSlice {
+  explicit ThreePartSlice(size_t top) : rows(top) {}
+
+  uint64_t count = 0, passages = 0;
+  LengthCounts lengths;
+  TableRows<ThreePartRow> rows;
+};
+
+// The two-part results of one slice, as they come in listing order.
+void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const TwoPartSource& source, size_t index) {
+  PassageGroup<TwoPartCounterpoint, TwoPartKey, KeyHash> group;
+  const auto closePair = [&] {
+    if (group.empty()) return;
+    std::vector<TwoPartRow> rows = report::twoPartRows(group.take());
+    slice.melodyPairs.back().passages = rows.size();
+    slice.passages += rows.size();
+    slice.rows.addPair(std::move(rows), [](TwoPartRow&) {});  // later starts are counted as they come
+  };
+  source.run(source.slices[index], [&](std::span<const TwoPartCounterpoint> records) {
+    for (const TwoPartCounterpoint& r : records) {
+      slice.lengths.add(r.length);
+      if (slice.melodyPairs.empty() || slice.melodyPairs.back().firstMelody != r.firstMelody ||
+          slice.melodyPairs.back().secondMelody != r.secondMelody) {
+        closePair();
+        slice.melodyPairs.push_back({r.firstMelody, r.secondMelody, 0, 0, r.length});
+      }
+      MelodyPairCell& cell = slice.melodyPairs.back();
+      ++cell.count;
+      cell.longest = std::max(cell.longest, r.length);
+      const PlaceInPassage place = group.add(slice.count++, r.firstStart, passageKey(melodies, r), [&] {
+        return std::pair{r, r.length};
+      });
+      slice.store.add(r, tagOf(place));
+    }
+  });
+  closePair();
+}
+
+// The three-part results of one slice of first melodies, assembled from
+// every two-part result. Three-part passages go by first and second
+// melody; a passage's later starts are counted only when it is kept.
+void summarizeThreePart(const MelodyList& melodies, int32_t minLength, const TwoPartStore& store,
+                        FirstMelodyRange firsts, AssemblyMemory& memory, int threads, ThreePartSlice& slice) {
+  std::vector<ThreePartRow> heads;
+  std::pair<int32_t, int32_t> groupMelodies{-1, -1};
+  const auto closeGroup = [&] {
+    if (heads.empty()) return;
+    slice.passages += heads.size();
+    slice.rows.addPair(std::exchange(heads, {}), [&](ThreePartRow& row) {
+      row.starts = threePartStarts(melodies, row.head.record, row.length, minLength);
+    });
+  };
+  assembleThreePart(
+      store, firsts, memory,
+      [&](const ThreePartCounterpoint& r, const HeldPairs& held) {
+        if (groupMelodies != std::pair{r.firstMelody, r.secondMelody}) {
+          closeGroup();
+          groupMelodies = {r.firstMelody, r.secondMelody};
+        }
+        // A result's passage lasts as long as its shortest pair; it heads
+        // the passage unless a listed result stands before it on its
+        // diagonals.
+        const std::array<PlaceInPassage, 3> pairs = pairPlaces(r, held);
+        const int32_t shortest = std::min({pairs[0].length, pairs[1].length, pairs[2].length});
+        const int32_t offset = std::min({pairs[0].offset, pairs[1].offset, pairs[2].offset});
+        slice.lengths.add(shortest);
+        const uint64_t at = slice.count++;
+        if (offset > 0 && isLaterThreePartStart(melodies, r, offset)) return;
+        heads.push_back({{r, {pairs[0].length, pairs[1].length, pairs[2].length}}, at, shortest});
+      },
+      GroupLookup::cheapest, threads);
+  closeGroup();
+}
+
+// Tells progress, from any thread, how many first melodies of a stage are
+// done and how many results they gave.
+class StageProgress {
+ public:
+  StageProgress(ProgressLine& line, const char* stage, size_t melodyCount)
+      : line_(line), stage_(stage), melodyCount_(melodyCount) {}
+
+  void sliceDone(FirstMelodyRange firsts, uint64_t results) {
+    const std::lock_guard lock(mutex_);
+    melodiesDone_ += static_cast<size_t>(std::max(0, firsts.end - firsts.begin));
+    results_ += results;
+    line_.update([&] {
+      return std::string(stage_) + ": melody " + std::to_string(melodiesDone_) + " of " + std::to_string(melodyCount_) +
+             ", " + std::to_string(results_) + " results";
+    });
+  }
+
+ private:
+  std::mutex mutex_;
+  ProgressLine& line_;
+  const char* stage_;
+  size_t melodyCount_, melodiesDone_ = 0;
+  uint64_t results_ = 0;
+};
+
+// Runs work(slice, thread) for every slice on `threads` threads.
+void onThreads(size_t sliceCount, int threads, const std::function<void(size_t slice, size_t thread)>& work) {
+  writeSlicesInOrder(sliceCount, threads, {},
+                     [&](size_t slice, size_t thread, std::span<SliceListing>) { work(slice, thread); });
+}
+
 }  // namespace
 
-RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t top, ProgressLine& progress) {
-  const auto tell = [&](const char* stage, int32_t firstMelody, uint64_t results) {
-    progress.update([&] {
-      return std::string(stage) + ": melody " + std::to_string(firstMelody + 1) + " of " +
-             std::to_string(melodies.size()) + ", " + std::to_string(results) + " results";
-    });
-  };
+TwoPartSource searchedTwoPart(const MelodyList& melodies, int32_t minLength, int threads) {
+  auto search = std::make_shared<const TwoPartSearch>(melodies, minLength, threads);
+  return {planSlices(searchWork(melodies, minLength), slicesPerThread * static_cast<size_t>(threads)),
+          [search](FirstMelodyRange firsts, const TwoPartBatchSink& take) { search->run(firsts, take); }};
+}
+
+RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t top, const TwoPartSource& source,
+                        int threads, ProgressLine& progress) {
   RunSummary summary;
-  TwoPartStore store(0, KeptTags::all);
-  LengthCounts twoPartLengths, threePartLengths;
-  TableRows<TwoPartRow> twoPartRows(top);
-  PassageGroup<TwoPartCounterpoint, TwoPartKey, KeyHash> twoPartGroup;
-  const auto closeTwoPartPair = [&] {
-    if (twoPartGroup.empty()) return;
-    std::vector<TwoPartRow> rows = report::twoPartRows(twoPartGroup.take());
-    summary.melodyPairs.back().passages = rows.size();
-    summary.twoPartPassages += rows.size();
-    twoPartRows.addPair(std::move(rows), [](TwoPartRow&) {});  // later starts are counted as they come
-  };
-  uint64_t position = 0;
-  const auto take = [&](const TwoPartCounterpoint& r) {
-    twoPartLengths.add(r.length);
-    if (summary.melodyPairs.empty() || summary.melodyPairs.back().firstMelody != r.firstMelody ||
-        summary.melodyPairs.back().secondMelody != r.secondMelody) {
-      closeTwoPartPair();
-      summary.melodyPairs.push_back({r.firstMelody, r.secondMelody, 0, 0, r.length});
-    }
-    MelodyPairCell& cell = summary.melodyPairs.back();
-    ++cell.count;
-    cell.longest = std::max(cell.longest, r.length);
-    const PlaceInPassage place = twoPartGroup.add(position++, r.firstStart, passageKey(melodies, r), [&] {
-      return std::pair{r, r.length};
-    });
-    store.add(r, tagOf(place));
-  };
-  findTwoPartCounterpoints(melodies, minLength, [&](std::span<const TwoPartCounterpoint> records) {
-    for (const TwoPartCounterpoint& r : records) take(r);
-    if (!records.empty()) tell("two-part search", records.back().firstMelody, position);
+  std::vector<TwoPartSlice> twoPartSlices;
+  for (const FirstMelodyRange& firsts : source.slices) twoPartSlices.emplace_back(firsts.begin, top);
+  StageProgress searched(progress, "two-part search", melodies.size());
+  onThreads(source.slices.size(), threads, [&](size_t index, size_t /*thread*/) {
+    summarizeTwoPart(melodies, twoPartSlices[index], source, index);
+    searched.sliceDone(source.slices[index], twoPartSlices[index].count);
   });
-  closeTwoPartPair();
+  TwoPartStore store(0, KeptTags::all);
+  LengthCounts twoPartLengths;
+  TableRows<TwoPartRow> twoPartRows(top);
+  for (TwoPartSlice& slice : twoPartSlices) {
+    store.takeOver(std::move(slice.store));
+    twoPartRows.takeOver(std::move(slice.rows), summary.twoPartCount);
+    twoPartLengths.add(slice.lengths);
+    summary.melodyPairs.insert(summary.melodyPairs.end(), slice.melodyPairs.begin(), slice.melodyPairs.end());
+    summary.twoPartCount += slice.count;
+    summary.twoPartPassages += slice.passages;
+  }
+  twoPartSlices.clear();
   store.finish();
-  summary.twoPartCount = position;
   summary.twoPartLengths = twoPartLengths.byLength();
   summary.twoPartRows = twoPartRows.rows();
   summary.twoPartKeptPerPair = twoPartRows.keptPerPair();
 
-  // Three-part passages by first and second melody; a passage's later
-  // starts are counted only when it is kept.
-  TableRows<ThreePartRow> threePartRows(top);
-  std::vector<ThreePartRow> heads;
-  std::pair<int32_t, int32_t> groupMelodies{-1, -1};
-  const auto closeThreePartGroup = [&] {
-    if (heads.empty()) return;
-    summary.threePartPassages += heads.size();
-    threePartRows.addPair(std::exchange(heads, {}), [&](ThreePartRow& row) {
-      row.starts = threePartStarts(melodies, row.head.record, row.length, minLength);
-    });
-  };
-  position = 0;
-  assembleThreePart(store, [&](const ThreePartCounterpoint& r, const HeldPairs& held) {
-    if (groupMelodies != std::pair{r.firstMelody, r.secondMelody}) {
-      closeThreePartGroup();
-      groupMelodies = {r.firstMelody, r.secondMelody};
-      tell("three-part assembly", r.firstMelody, position);
-    }
-    // A result's passage lasts as long as its shortest pair; it heads the
-    // passage unless a listed result stands before it on its diagonals.
-    const std::array<PlaceInPassage, 3> pairs = pairPlaces(r, held);
-    const int32_t shortest = std::min({pairs[0].length, pairs[1].length, pairs[2].length});
-    const int32_t offset = std::min({pairs[0].offset, pairs[1].offset, pairs[2].offset});
-    threePartLengths.add(shortest);
-    const uint64_t at = position++;
-    if (offset > 0 && isLaterThreePartStart(melodies, r, offset)) return;
-    heads.push_back({{r, {pairs[0].length, pairs[1].length, pairs[2].length}}, at, shortest});
+  const std::vector<FirstMelodyRange> assemblySlices =
+      planSlices(assemblyWork(store), slicesPerThread * static_cast<size_t>(threads));
+  std::vector<ThreePartSlice> threePartSlices(assemblySlices.size(), ThreePartSlice(top));
+  std::vector<AssemblyMemory> memories(static_cast<size_t>(threads));
+  StageProgress assembled(progress, "three-part assembly", melodies.size());
+  onThreads(assemblySlices.size(), threads, [&](size_t index, size_t thread) {
+    summarizeThreePart(melodies, minLength, store, assemblySlices[index], memories[thread], threads,
+                       threePartSlices[index]);
+    assembled.sliceDone(assemblySlices[index], threePartSlices[index].count);
   });
-  closeThreePartGroup();
-  summary.threePartCount = position;
+  LengthCounts threePartLengths;
+  TableRows<ThreePartRow> threePartRows(top);
+  for (ThreePartSlice& slice : threePartSlices) {
+    threePartRows.takeOver(std::move(slice.rows), summary.threePartCount);
+    threePartLengths.add(slice.lengths);
+    summary.threePartCount += slice.count;
+    summary.threePartPassages += slice.passages;
+  }
   summary.threePartLengths = threePartLengths.byLength();
   summary.threePartRows = threePartRows.rows();
   summary.threePartKeptPerPair = threePartRows.keptPerPair();
