@@ -12,6 +12,7 @@
 #include "notation/legend.h"
 #include "notation/reader.h"
 #include "report/csv_table.h"
+#include "report/fragment_source.h"
 #include "report/page.h"
 #include "report/page_data.h"
 #include "report/progress_line.h"
@@ -62,8 +63,10 @@ std::vector<std::string> writeReport(const CommandLine& line, std::string_view p
   cli::checkOutputPaths(paths, line.force);  // before a long run rather than after it
 
   ProgressLine progress(STDERR_FILENO);  // cleared when the run ends, however it ends
-  const RunSummary summary =
-      summarizeRun(melodies, *minLength, line.top, searchedTwoPart(melodies, *minLength, threads), threads, progress);
+  const RunSummary summary = summarizeRun(melodies, *minLength, line.top,
+                                          line.shards.empty() ? searchedTwoPart(melodies, *minLength, threads)
+                                                              : fragmentsTwoPart(line.shards, melodies, *minLength),
+                                          threads, progress);
   progress.update([] { return std::string("writing the page"); });
   std::vector<cli::OutputFile> files = {
       {line.outPath, reportPage(pageData({melodies, names, *minLength, line.top, summary,

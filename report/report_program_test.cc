@@ -450,6 +450,60 @@ TEST_F(ReportProgram, TheSamePageOnAnyNumberOfThreads) {
   }
 }
 
+// From the fragments of counterpoint-shard, named in any order, the page
+// is the page of the search; a set that is not one whole run of the
+// report's melodies and minimum length is refused with one line, and
+// nothing is written.
+TEST_F(ReportProgram, ReadsTheTwoPartResultsFromAWholeSetOfShards) {
+  const std::string melodies =
+      "[[60,62,64,65,67,65,64,62,60],[67,65,64,62,64,65,67,69,67],[64,65,67,69,67,65,64,62,64],[55,57,59,60,59]]";
+  const std::string other = "[[60,62,64,65,67,65,64,62,60],[67,65,64,62,64,65,67,69,67]]";
+  for (int shard = 0; shard < 3; ++shard)
+    ASSERT_EQ(testing::runCommand({SHARD_BINARY, "--melodies", melodies, "--min-length", "3", "--shard",
+                                   std::to_string(shard) + "/3", "--out", path("f" + std::to_string(shard))})
+                  .status,
+              0);
+  ASSERT_EQ(testing::runCommand(
+                {SHARD_BINARY, "--melodies", other, "--min-length", "3", "--shard", "1/3", "--out", path("other1")})
+                .status,
+            0);
+  std::string cut = testing::fileContents(path("f1"));
+  cut.resize(cut.size() - 10);
+  testing::writeFile(path("cut1"), cut);
+  ASSERT_EQ(report({"--melodies", melodies, "--min-length", "3", "--out", path("searched.html")}).status, 0);
+  const testing::CommandRun fromShards = report({"--melodies", melodies, "--min-length", "3", "--out",
+                                                 path("sharded.html"), "--shards", path("f2"), path("f0"), path("f1")});
+  EXPECT_EQ(fromShards.status, 0) << fromShards.err;
+  EXPECT_EQ(testing::fileContents(path("sharded.html")), testing::fileContents(path("searched.html")));
+
+  const struct {
+    std::vector<std::string> shards;
+    std::string minLength, error;
+  } refused[] = {
+      {{"f0", "f2"}, "3", "shard 1 of 3 is missing"},
+      {{"f0", "f1", "f1", "f2"}, "3", "shard 1 of 3 is given twice: " + path("f1") + " and " + path("f1")},
+      {{"f0", "other1", "f2"}, "3", path("other1") + ": made from other melodies than " + path("f0")},
+      {{"f0", "cut1", "f2"},
+       "3",
+       path("cut1") + ": truncated: " + std::to_string(cut.size()) + " bytes of " + std::to_string(cut.size() + 10)},
+      {{"f0", "f1", "f2"}, "4", path("f0") + ": made at minimum length 3, the report's is 4"},
+  };
+  for (const auto& [shards, minLength, error] : refused) {
+    std::vector<std::string> arguments = {"--melodies", melodies,        "--min-length", minLength,
+                                          "--out",      path("no.html"), "--shards"};
+    for (const std::string& shard : shards) arguments.push_back(path(shard));
+    const testing::CommandRun run = report(arguments);
+    EXPECT_EQ(run.status, 1) << error;
+    EXPECT_EQ(run.out, "") << error;
+    EXPECT_EQ(run.err, "counterpoint-report: " + error + "\n");
+    EXPECT_FALSE(namesInDirectory().contains("no.html")) << error;
+  }
+  const testing::CommandRun otherMelodies = report({"--melodies", other, "--min-length", "3", "--out", path("no.html"),
+                                                    "--shards", path("f0"), path("f1"), path("f2")});
+  EXPECT_EQ(otherMelodies.err, "counterpoint-report: " + path("f0") + ": made from other melodies than the report's\n");
+  EXPECT_EQ(otherMelodies.status, 1);
+}
+
 // While it works, one line on standard error tells how far the run has
 // come, rewritten in place and cleared at the end: on a terminal only. A
 // file or a pipe as standard error receives nothing.

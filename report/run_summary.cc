@@ -225,7 +225,7 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const Two
     slice.passages += rows.size();
     slice.rows.addPair(std::move(rows), [](TwoPartRow&) {});  // later starts are counted as they come
   };
-  source.run(source.slices[index], [&](std::span<const TwoPartCounterpoint> records) {
+  source.run(index, [&](std::span<const TwoPartCounterpoint> records) {
     for (const TwoPartCounterpoint& r : records) {
       slice.lengths.add(r.length);
       if (slice.melodyPairs.empty() || slice.melodyPairs.back().firstMelody != r.firstMelody ||
@@ -316,8 +316,9 @@ void onThreads(size_t sliceCount, int threads, const std::function<void(size_t s
 
 TwoPartSource searchedTwoPart(const MelodyList& melodies, int32_t minLength, int threads) {
   auto search = std::make_shared<const TwoPartSearch>(melodies, minLength, threads);
-  return {planSlices(searchWork(melodies, minLength), slicesPerThread * static_cast<size_t>(threads)),
-          [search](FirstMelodyRange firsts, const TwoPartBatchSink& take) { search->run(firsts, take); }};
+  std::vector<FirstMelodyRange> slices =
+      planSlices(searchWork(melodies, minLength), slicesPerThread * static_cast<size_t>(threads));
+  return {slices, [search, slices](size_t slice, const TwoPartBatchSink& take) { search->run(slices[slice], take); }};
 }
 
 RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t top, const TwoPartSource& source,

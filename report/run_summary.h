@@ -69,11 +69,12 @@ struct RunSummary {
 };
 
 // Where a run's two-part results come from: slices of first melodies,
-// contiguous and in order, whose results run(firsts, take) hands over in
-// listing order, on whichever thread asks.
+// contiguous and in order, whose results run(slice, take) hands over in
+// listing order, slice being an index into slices, on whichever thread
+// asks.
 struct TwoPartSource {
   std::vector<FirstMelodyRange> slices;
-  std::function<void(FirstMelodyRange firsts, const TwoPartBatchSink& take)> run;
+  std::function<void(size_t slice, const TwoPartBatchSink& take)> run;
 };
 
 // The search itself, on `threads` threads at once.
