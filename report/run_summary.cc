@@ -84,10 +84,8 @@ class TableRows {
  public:
   explicit TableRows(size_t top) : best_(top) {}
 
-  // The rows of one pair, in listing order. finish(row) completes a row
-  // that is kept, before it is kept.
-  template <typename Finish>
-  void addPair(std::vector<Row> rows, Finish&& finish) {
+  // The rows of one pair, in listing order.
+  void addPair(std::vector<Row> rows) {
     // Ordered as small entries, the rows themselves moved once. Within a
     // pair the rows are in listing order: of equal ranks the earlier first.
     struct Entry {
@@ -100,19 +98,7 @@ class TableRows {
     const auto kept = entries.begin() + static_cast<ptrdiff_t>(std::min(entries.size(), keptPerPair_));
     std::nth_element(entries.begin(), kept, entries.end(), before);
     std::sort(entries.begin(), kept, before);
-    std::vector<bool> finished(rows.size(), false);
-    for (auto entry = entries.begin(); entry != kept; ++entry) {
-      finish(rows[entry->row]);
-      finished[entry->row] = true;
-    }
-    for (size_t r = 0; r < rows.size(); ++r) {
-      const int32_t rank = rankOf(rows[r]);
-      if (!finished[r] && best_.wouldKeep(rank, positionOf(rows[r]))) {
-        finish(rows[r]);
-        finished[r] = true;
-      }
-      best_.add(rows[r], rank, positionOf(rows[r]));
-    }
+    for (const Row& row : rows) best_.add(row, rankOf(row), positionOf(row));
     pairBegins_.push_back(pairRows_.size());
     for (auto entry = entries.begin(); entry != kept; ++entry) {
       const uint64_t position = positionOf(rows[entry->row]);
@@ -223,7 +209,7 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const Two
     std::vector<TwoPartRow> rows = report::twoPartRows(group.take());
     slice.melodyPairs.back().passages = rows.size();
     slice.passages += rows.size();
-    slice.rows.addPair(std::move(rows), [](TwoPartRow&) {});  // later starts are counted as they come
+    slice.rows.addPair(std::move(rows));  // later starts are counted as they come
   };
   source.run(index, [&](std::span<const TwoPartCounterpoint> records) {
     for (const TwoPartCounterpoint& r : records) {
@@ -248,16 +234,14 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const Two
 // The three-part results of one slice of first melodies, assembled from
 // every two-part result. Three-part passages go by first and second
 // melody; a passage's later starts are counted only when it is kept.
-void summarizeThreePart(const MelodyList& melodies, int32_t minLength, const TwoPartStore& store,
-                        FirstMelodyRange firsts, AssemblyMemory& memory, int threads, ThreePartSlice& slice) {
+void summarizeThreePart(const MelodyList& melodies, const TwoPartStore& store, FirstMelodyRange firsts,
+                        AssemblyMemory& memory, int threads, ThreePartSlice& slice) {
   std::vector<ThreePartRow> heads;
   std::pair<int32_t, int32_t> groupMelodies{-1, -1};
   const auto closeGroup = [&] {
     if (heads.empty()) return;
     slice.passages += heads.size();
-    slice.rows.addPair(std::exchange(heads, {}), [&](ThreePartRow& row) {
-      row.starts = threePartStarts(melodies, row.head.record, row.length, minLength);
-    });
+    slice.rows.addPair(std::exchange(heads, {}));
   };
   assembleThreePart(
       store, firsts, memory,
@@ -306,6 +290,10 @@ class StageProgress {
   uint64_t results_ = 0;
 };
 
+// How many slices a stage is cut into on `threads` threads: one alone
+// needs none, and each slice's rows cost a table of their own.
+size_t sliceCountFor(int threads) { return threads <= 1 ? 1 : slicesPerThread * static_cast<size_t>(threads); }
+
 // Runs work(slice, thread) for every slice on `threads` threads.
 void onThreads(size_t sliceCount, int threads, const std::function<void(size_t slice, size_t thread)>& work) {
   writeSlicesInOrder(sliceCount, threads, {},
@@ -316,8 +304,7 @@ void onThreads(size_t sliceCount, int threads, const std::function<void(size_t s
 
 TwoPartSource searchedTwoPart(const MelodyList& melodies, int32_t minLength, int threads) {
   auto search = std::make_shared<const TwoPartSearch>(melodies, minLength, threads);
-  std::vector<FirstMelodyRange> slices =
-      planSlices(searchWork(melodies, minLength), slicesPerThread * static_cast<size_t>(threads));
+  std::vector<FirstMelodyRange> slices = planSlices(searchWork(melodies, minLength), sliceCountFor(threads));
   return {slices, [search, slices](size_t slice, const TwoPartBatchSink& take) { search->run(slices[slice], take); }};
 }
 
@@ -348,14 +335,12 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
   summary.twoPartRows = twoPartRows.rows();
   summary.twoPartKeptPerPair = twoPartRows.keptPerPair();
 
-  const std::vector<FirstMelodyRange> assemblySlices =
-      planSlices(assemblyWork(store), slicesPerThread * static_cast<size_t>(threads));
+  const std::vector<FirstMelodyRange> assemblySlices = planSlices(assemblyWork(store), sliceCountFor(threads));
   std::vector<ThreePartSlice> threePartSlices(assemblySlices.size(), ThreePartSlice(top));
   std::vector<AssemblyMemory> memories(static_cast<size_t>(threads));
   StageProgress assembled(progress, "three-part assembly", melodies.size());
   onThreads(assemblySlices.size(), threads, [&](size_t index, size_t thread) {
-    summarizeThreePart(melodies, minLength, store, assemblySlices[index], memories[thread], threads,
-                       threePartSlices[index]);
+    summarizeThreePart(melodies, store, assemblySlices[index], memories[thread], threads, threePartSlices[index]);
     assembled.sliceDone(assemblySlices[index], threePartSlices[index].count);
   });
   LengthCounts threePartLengths;
@@ -368,6 +353,11 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
   }
   summary.threePartLengths = threePartLengths.byLength();
   summary.threePartRows = threePartRows.rows();
+  // Only the rows kept have their later starts counted.
+  for (KeptRow<ThreePartRow>& kept : summary.threePartRows) {
+    ThreePartRow& row = kept.ranked.row;
+    row.starts = threePartStarts(melodies, row.head.record, row.length, minLength);
+  }
   summary.threePartKeptPerPair = threePartRows.keptPerPair();
   return summary;
 }
