@@ -376,17 +376,18 @@ int main(int argc, char** argv) {
       baselineHash = run.digest.hash();
       runProgram();
     }
-    // counterpoint-report on the same melodies and minimum length, its page
-    // to a scratch file, as many times as the program ran first.
+    // counterpoint-report on the same melodies and minimum length, on one
+    // thread, its page to a scratch file, as many times as the program ran
+    // first.
     std::vector<double> reportCpu;
     const std::string melodiesPath = writeInput(input.substr(0, input.find('\n')) + "\n");
     const std::string pagePath = melodiesPath + ".html";
     const size_t minLengthBegin = input.find('\n') + 1;
     const std::string minLength = input.substr(minLengthBegin, input.find('\n', minLengthBegin) - minLengthBegin);
     for (int r = 0; r < runs && ok; ++r) {
-      const Run run =
-          runOnce(COUNTERPOINT_REPORT, "/dev/null", std::nullopt, false,
-                  {"--melodies-file", melodiesPath, "--min-length", minLength, "--out", pagePath, "--force"});
+      const Run run = runOnce(
+          COUNTERPOINT_REPORT, "/dev/null", std::nullopt, false,
+          {"--melodies-file", melodiesPath, "--min-length", minLength, "--out", pagePath, "--force", "--threads", "1"});
       ok = check(run, "report");
       reportCpu.push_back(run.cpuSeconds);
     }
