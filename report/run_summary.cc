@@ -111,6 +111,10 @@ class TableRows {
   // count from positionBase. The rows a pair keeps depend only on how many
   // each keeps in the end, which is at most what any slice kept of its own.
   void takeOver(TableRows&& slice, uint64_t positionBase) {
+    if (positionBase == 0 && pairBegins_.empty() && best_.seen() == 0) {
+      *this = std::move(slice);  // the first slice, as it stands
+      return;
+    }
     for (Ranked<Row>& row : slice.best_.best()) {
       movePosition(row.row, positionBase);
       best_.add(row.row, row.rank, row.position + positionBase);
