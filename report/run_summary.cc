@@ -184,6 +184,34 @@ class TableRows {
   std::vector<size_t> pairBegins_;     // where each pair's rows begin
 };
 
+// Tells progress, from any thread, how many first melodies of a stage are
+// done and how many results the stage has found so far.
+class StageProgress {
+ public:
+  StageProgress(ProgressLine& line, const char* stage, size_t melodyCount)
+      : line_(line), stage_(stage), melodyCount_(melodyCount) {}
+
+  void found(uint64_t results) { tell(0, results); }
+  void sliceDone(FirstMelodyRange firsts) { tell(static_cast<size_t>(std::max(0, firsts.end - firsts.begin)), 0); }
+
+ private:
+  void tell(size_t melodies, uint64_t results) {
+    const std::lock_guard lock(mutex_);
+    melodiesDone_ += melodies;
+    results_ += results;
+    line_.update([&] {
+      return std::string(stage_) + ": melody " + std::to_string(melodiesDone_) + " of " + std::to_string(melodyCount_) +
+             ", " + std::to_string(results_) + " results";
+    });
+  }
+
+  std::mutex mutex_;
+  ProgressLine& line_;
+  const char* stage_;
+  size_t melodyCount_, melodiesDone_ = 0;
+  uint64_t results_ = 0;
+};
+
 // What a slice of the run's two-part results makes, its positions counted
 // from its first result.
 struct TwoPartSlice {
@@ -206,7 +234,8 @@ struct ThreePartSlice {
 };
 
 // The two-part results of one slice, as they come in listing order.
-void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const TwoPartSource& source, size_t index) {
+void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const TwoPartSource& source, size_t index,
+                      StageProgress& progress) {
   PassageGroup<TwoPartCounterpoint, TwoPartKey, KeyHash> group;
   const auto closePair = [&] {
     if (group.empty()) return;
@@ -231,6 +260,7 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const Two
       });
       slice.store.add(r, tagOf(place));
     }
+    progress.found(records.size());
   });
   closePair();
 }
@@ -239,10 +269,12 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const Two
 // every two-part result. Three-part passages go by first and second
 // melody; a passage's later starts are counted only when it is kept.
 void summarizeThreePart(const MelodyList& melodies, const TwoPartStore& store, FirstMelodyRange firsts,
-                        AssemblyMemory& memory, int threads, ThreePartSlice& slice) {
+                        AssemblyMemory& memory, int threads, ThreePartSlice& slice, StageProgress& progress) {
+  uint64_t told = 0;  // results told to progress
   std::vector<ThreePartRow> heads;
   std::pair<int32_t, int32_t> groupMelodies{-1, -1};
   const auto closeGroup = [&] {
+    progress.found(slice.count - std::exchange(told, slice.count));
     if (heads.empty()) return;
     slice.passages += heads.size();
     slice.rows.addPair(std::exchange(heads, {}));
@@ -269,31 +301,6 @@ void summarizeThreePart(const MelodyList& melodies, const TwoPartStore& store, F
   closeGroup();
 }
 
-// Tells progress, from any thread, how many first melodies of a stage are
-// done and how many results they gave.
-class StageProgress {
- public:
-  StageProgress(ProgressLine& line, const char* stage, size_t melodyCount)
-      : line_(line), stage_(stage), melodyCount_(melodyCount) {}
-
-  void sliceDone(FirstMelodyRange firsts, uint64_t results) {
-    const std::lock_guard lock(mutex_);
-    melodiesDone_ += static_cast<size_t>(std::max(0, firsts.end - firsts.begin));
-    results_ += results;
-    line_.update([&] {
-      return std::string(stage_) + ": melody " + std::to_string(melodiesDone_) + " of " + std::to_string(melodyCount_) +
-             ", " + std::to_string(results_) + " results";
-    });
-  }
-
- private:
-  std::mutex mutex_;
-  ProgressLine& line_;
-  const char* stage_;
-  size_t melodyCount_, melodiesDone_ = 0;
-  uint64_t results_ = 0;
-};
-
 // How many slices a stage is cut into on `threads` threads: one alone
 // needs none, and each slice's rows cost a table of their own.
 size_t sliceCountFor(int threads) { return threads <= 1 ? 1 : slicesPerThread * static_cast<size_t>(threads); }
@@ -319,8 +326,8 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
   for (const FirstMelodyRange& firsts : source.slices) twoPartSlices.emplace_back(firsts.begin, top);
   StageProgress searched(progress, "two-part search", melodies.size());
   onThreads(source.slices.size(), threads, [&](size_t index, size_t /*thread*/) {
-    summarizeTwoPart(melodies, twoPartSlices[index], source, index);
-    searched.sliceDone(source.slices[index], twoPartSlices[index].count);
+    summarizeTwoPart(melodies, twoPartSlices[index], source, index, searched);
+    searched.sliceDone(source.slices[index]);
   });
   TwoPartStore store(0, KeptTags::all);
   LengthCounts twoPartLengths;
@@ -344,8 +351,9 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
   std::vector<AssemblyMemory> memories(static_cast<size_t>(threads));
   StageProgress assembled(progress, "three-part assembly", melodies.size());
   onThreads(assemblySlices.size(), threads, [&](size_t index, size_t thread) {
-    summarizeThreePart(melodies, store, assemblySlices[index], memories[thread], threads, threePartSlices[index]);
-    assembled.sliceDone(assemblySlices[index], threePartSlices[index].count);
+    summarizeThreePart(melodies, store, assemblySlices[index], memories[thread], threads, threePartSlices[index],
+                       assembled);
+    assembled.sliceDone(assemblySlices[index]);
   });
   LengthCounts threePartLengths;
   TableRows<ThreePartRow> threePartRows(top);
