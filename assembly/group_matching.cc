@@ -23,8 +23,9 @@ void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, uint32_t oute
 bool GroupTable::affordable(const TwoPartStore& store, int32_t firstMelody, int tablesAtOnce) {
   if (!store.hasCells()) return false;
   const double cells = static_cast<double>(store.firstStartCount(firstMelody)) * store.cellCount();
+  const double cellBytes = sizeof(IntervalMask) + (store.keepsTags() ? sizeof(uint32_t) : 0);
   const double share = static_cast<double>(store.heldBytes()) / std::max(2, tablesAtOnce);
-  return cells * sizeof(IntervalMask) <= share + (1 << 20);
+  return cells * cellBytes <= share + (1 << 20);
 }
 
 void GroupTable::fill(const TwoPartStore& store, int32_t firstMelody) {
@@ -34,10 +35,14 @@ void GroupTable::fill(const TwoPartStore& store, int32_t firstMelody) {
   rowCells_ = store.cellCount();
   const size_t firstStarts = static_cast<size_t>(store.firstStartCount(firstMelody));
   if (masks_.size() < firstStarts * rowCells_) masks_.resize(firstStarts * rowCells_, 0);
+  if (store.keepsTags() && entries_.size() < firstStarts * rowCells_) entries_.resize(firstStarts * rowCells_);
   for (size_t firstStart = 0; firstStart < firstStarts; ++firstStart) {
     IntervalMask* const row = masks_.data() + firstStart * rowCells_;
     const VoiceGroup group = store.group(firstMelody, static_cast<int32_t>(firstStart));
     for (size_t k = 0; k < group.cells.size(); ++k) row[group.cells[k]] = group.masks[k];
+    if (store.keepsTags())
+      for (size_t k = 0; k < group.cells.size(); ++k)
+        entries_[firstStart * rowCells_ + group.cells[k]] = static_cast<uint32_t>(k);
   }
 }
 
@@ -53,6 +58,7 @@ void GroupTable::empty() {
 void GroupTable::release() {
   store_ = nullptr;
   std::vector<IntervalMask>().swap(masks_);
+  std::vector<uint32_t>().swap(entries_);
 }
 
 void GroupTable::match(int32_t firstStart, const VoiceGroup& upper, uint32_t outerMask,

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "assembly/two_part_store.h"
@@ -45,7 +46,8 @@ struct OuterStartPair {
 // matches, in listing order: outer interval by outer interval, the matches
 // in their order, each inner interval y that goes with outer interval x,
 // where bit y - x of the upper mask is set (see combines). thirdOf(match)
-// is the key of a match's third voice.
+// is the key of a match's third voice. Where emit takes it, the match a
+// record came from goes with it: emit(record, match).
 template <typename ThirdOf, typename Emit>
 void emitCombinations(const OuterStartPair& outer, std::span<const GroupMatch> matches, ThirdOf&& thirdOf, Emit& emit) {
   for (uint32_t outerBits = outer.intervals; outerBits != 0; outerBits &= outerBits - 1) {
@@ -54,17 +56,23 @@ void emitCombinations(const OuterStartPair& outer, std::span<const GroupMatch> m
       uint32_t innerBits = match.inner & (uint32_t{match.upperPair} << shift);
       if (innerBits == 0) continue;
       const VoiceKey third = thirdOf(match);
-      for (; innerBits != 0; innerBits &= innerBits - 1)
-        emit(ThreePartCounterpoint{outer.firstMelody, outer.secondMelody, melodyOf(third), outer.firstStart,
-                                   outer.secondStart, startOf(third), intervalOfBit(shift),
-                                   intervalOfBit(std::countr_zero(innerBits))});
+      for (; innerBits != 0; innerBits &= innerBits - 1) {
+        const ThreePartCounterpoint record{
+            outer.firstMelody, outer.secondMelody, melodyOf(third),      outer.firstStart,
+            outer.secondStart, startOf(third),     intervalOfBit(shift), intervalOfBit(std::countr_zero(innerBits))};
+        if constexpr (std::is_invocable_v<Emit&, const ThreePartCounterpoint&, const GroupMatch&>) {
+          emit(record, match);
+        } else {
+          emit(record);
+        }
+      }
     }
   }
 }
 
 // Asks for the parts of an upper group that a lookup reads first (its cells
-// for the table, its keys for the merge, and its masks) to be brought into
-// the cache.
+// for the table, its keys for the merge, and its masks; and its tags,
+// where the store keeps them) to be brought into the cache.
 inline void prefetchForLookup(const VoiceGroup& upper, bool byTable) {
   constexpr size_t line = 64;
   const auto ask = [](const void* data, size_t bytes) {
@@ -77,6 +85,22 @@ inline void prefetchForLookup(const VoiceGroup& upper, bool byTable) {
     ask(upper.keys.data(), upper.keys.size_bytes());
   }
   ask(upper.masks.data(), upper.masks.size_bytes());
+  ask(upper.tagBegins.data(), upper.tagBegins.size_bytes());
+  ask(upper.tags.data(), upper.tags.size_bytes());
+}
+
+// Where the store keeps tags, asks for what a caller reads of the first
+// voice's group to find the tag of a result's first and third voices.
+inline void prefetchHeldTags(const VoiceGroup& inner) {
+  if (inner.tags.empty()) return;
+  constexpr size_t line = 64;
+  const auto ask = [](const void* data, size_t bytes) {
+    const char* const begin = static_cast<const char*>(data);
+    for (size_t offset = 0; offset < bytes; offset += line) __builtin_prefetch(begin + offset);
+  };
+  ask(inner.masks.data(), inner.masks.size_bytes());
+  ask(inner.tagBegins.data(), inner.tagBegins.size_bytes());
+  ask(inner.tags.data(), inner.tags.size_bytes());
 }
 
 // The keys the two groups share that combine at one of the outer
@@ -85,9 +109,10 @@ void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, uint32_t oute
                  std::vector<GroupMatch>& matches);
 
 // The groups of one first melody as rows by first start, one entry per
-// cell: the start intervals the group holds there, 0 where it holds none.
-// Each entry of an upper group is looked up on its own, independently of
-// the others.
+// cell: the start intervals the group holds there, 0 where it holds none;
+// and, where the store keeps tags, the entry's place in its group. Each
+// entry of an upper group is looked up on its own, independently of the
+// others.
 class GroupTable {
  public:
   // Whether the store has cells and the table for a first melody costs at
@@ -95,6 +120,12 @@ class GroupTable {
   // tables are in use at once, all of them together at most what the store
   // holds.
   static bool affordable(const TwoPartStore& store, int32_t firstMelody, int tablesAtOnce = 1);
+
+  // The place in group(firstMelody, firstStart) of the entry the table
+  // holds at a cell, where the store keeps tags.
+  size_t entryAt(int32_t firstStart, uint32_t cell) const {
+    return entries_[static_cast<size_t>(firstStart) * rowCells_ + cell];
+  }
 
   // Fills the rows of a first melody, emptying those of the last fill.
   void fill(const TwoPartStore& store, int32_t firstMelody);
@@ -111,6 +142,7 @@ class GroupTable {
   int32_t firstMelody_ = -1;
   size_t rowCells_ = 0;
   std::vector<IntervalMask> masks_;      // 0 outside the rows of firstMelody_
+  std::vector<uint32_t> entries_;        // where the store keeps tags
   mutable std::vector<uint32_t> found_;  // match's scratch
 };
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,18 @@ namespace counterpoint {
 // table only when the store has cells).
 enum class GroupLookup { cheapest, byTable, byMerge };
 
+// Where the store holds a result's pairs of voices: its first two voices
+// at entry `outer` of outerGroup, group(firstMelody, firstStart), its
+// first and third at entry `inner` of the same group, and its upper two at
+// entry `upper` of upperGroup, group(secondMelody, secondStart).
+struct HeldPairs {
+  const VoiceGroup& outerGroup;
+  size_t outer;
+  size_t inner;
+  const VoiceGroup& upperGroup;
+  size_t upper;
+};
+
 // The working memory of an assembly, kept from one call to the next with
 // the same store: a slice of first melodies after another.
 struct AssemblyMemory {
@@ -40,8 +53,10 @@ struct AssemblyMemory {
 // Calls emit(ThreePartCounterpoint) for each outer record x and inner
 // record y of the stored results whose first melody lies in firsts, in
 // that order, that share first melody and first start and whose upper
-// voices form a stored pair. concurrentRuns assemblies of one store at
-// once share the memory of the tables one would take.
+// voices form a stored pair; or, where emit takes them,
+// emit(ThreePartCounterpoint, HeldPairs), for a store that keeps tags.
+// concurrentRuns assemblies of one store at once share the memory of the
+// tables one would take.
 template <typename Emit>
 void assembleThreePart(const TwoPartStore& store, FirstMelodyRange firsts, AssemblyMemory& memory, Emit&& emit,
                        GroupLookup lookup = GroupLookup::cheapest, int concurrentRuns = 1) {
@@ -72,17 +87,29 @@ void assembleThreePart(const TwoPartStore& store, FirstMelodyRange firsts, Assem
       }
       // The table's lookup has just read the cell; the key may be far from
       // the cache.
-      emitCombinations(
-          {first, o.second, o.firstStart, secondStart, outerMask}, matches,
-          [&](const GroupMatch& match) {
-            return tabled ? store.keyOfCell(o.upper.cells[match.place]) : o.upper.keys[match.place];
-          },
-          emit);
+      const auto thirdOf = [&](const GroupMatch& match) {
+        return tabled ? store.keyOfCell(o.upper.cells[match.place]) : o.upper.keys[match.place];
+      };
+      const OuterStartPair outer{first, o.second, o.firstStart, secondStart, outerMask};
+      if constexpr (std::is_invocable_v<Emit&, const ThreePartCounterpoint&, const HeldPairs&>) {
+        const auto emitHeld = [&](const ThreePartCounterpoint& record, const GroupMatch& match) {
+          const size_t innerEntry =
+              tabled ? table.entryAt(o.firstStart, o.upper.cells[match.place])
+                     : static_cast<size_t>(std::lower_bound(o.inner.keys.begin(), o.inner.keys.end(),
+                                                            voiceKey(record.thirdMelody, record.thirdStart)) -
+                                           o.inner.keys.begin());
+          emit(record, HeldPairs{o.inner, o.place, innerEntry, o.upper, match.place});
+        };
+        emitCombinations(outer, matches, thirdOf, emitHeld);
+      } else {
+        emitCombinations(outer, matches, thirdOf, emit);
+      }
     };
     store.forEachInSearchOrder(first, [&](int32_t second, int32_t firstStart, size_t outer) {
       const VoiceGroup inner = store.group(first, firstStart);
       const VoiceGroup upper = store.group(second, startOf(inner.keys[outer]));
       prefetchForLookup(upper, tabled);
+      prefetchHeldTags(inner);
       if (pending) assemble(*pending);
       pending = Outer{second, firstStart, outer, inner, upper};
     });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <utility>
 
 namespace counterpoint {
@@ -77,6 +78,44 @@ TEST(AssembleThreePart, VoicesBeyondTheCellRange) {
     assembleThreePart(
         store, [&](const ThreePartCounterpoint& r) { byTable.push_back(r); }, GroupLookup::byTable);
     EXPECT_EQ(byTable, expected);
+  }
+}
+
+// A store that keeps tags gives back, for each pair of a result's voices,
+// the tag of its record (here its length), found where the assembly holds
+// it: by the table and by the merge alike.
+TEST(AssembleThreePart, HeldPairsGiveTheTagsOfAllThreePairs) {
+  const std::vector<TwoPartCounterpoint> records{{0, 1, 0, 0, 4, 7}, {0, 1, 0, 0, 5, 3}, {0, 2, 0, 0, 5, 9},
+                                                 {0, 2, 0, 0, 8, 4}, {0, 2, 0, 1, 8, 6}, {1, 2, 0, 0, 1, 5},
+                                                 {1, 2, 0, 0, 4, 8}, {1, 2, 0, 0, 5, 2}, {1, 2, 0, 1, 4, 11}};
+  const auto lengthOfRecord = [&](int32_t f, int32_t s, int32_t fs, int32_t ss, IntervalCode c) {
+    for (const TwoPartCounterpoint& r : records)
+      if (r.firstMelody == f && r.secondMelody == s && r.firstStart == fs && r.secondStart == ss &&
+          r.startInterval == c)
+        return r.length;
+    return -1;
+  };
+  TwoPartStore store(0, KeptTags::all);
+  for (const TwoPartCounterpoint& record : records) store.add(record, static_cast<uint64_t>(record.length));
+  store.finish();
+  for (const GroupLookup lookup : {GroupLookup::byTable, GroupLookup::byMerge}) {
+    size_t results = 0;
+    assembleThreePart(
+        store,
+        [&](const ThreePartCounterpoint& r, const HeldPairs& held) {
+          ++results;
+          const std::array<uint64_t, 3> found = {
+              tagOf(held.outerGroup, held.outer, r.secondInterval), tagOf(held.outerGroup, held.inner, r.thirdInterval),
+              tagOf(held.upperGroup, held.upper, r.thirdInterval - r.secondInterval + 1)};
+          const std::array<int32_t, 3> listed = {
+              lengthOfRecord(r.firstMelody, r.secondMelody, r.firstStart, r.secondStart, r.secondInterval),
+              lengthOfRecord(r.firstMelody, r.thirdMelody, r.firstStart, r.thirdStart, r.thirdInterval),
+              lengthOfRecord(r.secondMelody, r.thirdMelody, r.secondStart, r.thirdStart,
+                             r.thirdInterval - r.secondInterval + 1)};
+          for (size_t p = 0; p < 3; ++p) EXPECT_EQ(found[p], static_cast<uint64_t>(listed[p])) << p;
+        },
+        lookup);
+    EXPECT_EQ(results, 4u);
   }
 }
 

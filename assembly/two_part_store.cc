@@ -1,16 +1,18 @@
 #include "assembly/two_part_store.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace counterpoint {
 
-void TwoPartStore::add(const TwoPartCounterpoint& record) {
+void TwoPartStore::add(const TwoPartCounterpoint& record, uint64_t tag) {
   if (record.firstMelody != stagedMelody_) {
     groupStaged();
     stagedMelody_ = record.firstMelody;
   }
   const VoiceKey key = voiceKey(record.secondMelody, record.secondStart);
   const IntervalMask bit = intervalBit(record.startInterval);
+  if (keepsTags_) stagedTags_.push_back(tag);
   if (!stagedKeys_.empty() && stagedKeys_.back() == key && stagedStarts_.back() == record.firstStart) {
     stagedMasks_.back() |= bit;
     return;
@@ -51,6 +53,7 @@ void TwoPartStore::finish() {
   std::vector<int32_t>().swap(stagedStarts_);
   std::vector<VoiceKey>().swap(stagedKeys_);
   std::vector<IntervalMask>().swap(stagedMasks_);
+  std::vector<uint64_t>().swap(stagedTags_);
 }
 
 void TwoPartStore::numberCells() {
@@ -97,17 +100,45 @@ void TwoPartStore::groupStaged() {
   std::vector<uint32_t> next(melody.groupBegin.begin(), melody.groupBegin.end() - 1);
   melody.keys.resize(stagedKeys_.size());
   melody.masks.resize(stagedKeys_.size());
+  std::vector<uint32_t> places(keepsTags_ ? stagedKeys_.size() : 0);
   for (size_t k = 0; k < stagedKeys_.size(); ++k) {
     const uint32_t at = next[static_cast<size_t>(stagedStarts_[k])]++;
     melody.keys[at] = stagedKeys_[k];
     melody.masks[at] = stagedMasks_[k];
+    if (keepsTags_) places[k] = at;
   }
+  if (keepsTags_) placeTags(melody, places);
   melody.highestSecondMelody = melodyOf(stagedKeys_.back());
   secondMelodyCount_ = std::max(secondMelodyCount_, melody.highestSecondMelody + 1);
 
   stagedStarts_.clear();
   stagedKeys_.clear();
   stagedMasks_.clear();
+}
+
+// The staged tags, an entry's records one after the other in the order of
+// their start intervals, laid out in the order the entries now have.
+void TwoPartStore::placeTags(FirstMelody& melody, const std::vector<uint32_t>& places) {
+  std::vector<uint32_t> begins(melody.masks.size());  // in the melody's tags
+  melody.tagBegins.resize(melody.masks.size());
+  melody.tagGroupBegin.assign(melody.groupBegin.size(), 0);
+  uint32_t begin = 0;
+  for (size_t start = 0; start + 1 < melody.groupBegin.size(); ++start) {
+    melody.tagGroupBegin[start] = begin;
+    for (uint32_t at = melody.groupBegin[start]; at < melody.groupBegin[start + 1]; ++at) {
+      begins[at] = begin;
+      melody.tagBegins[at] = begin - melody.tagGroupBegin[start];
+      begin += static_cast<uint32_t>(std::popcount(melody.masks[at]));
+    }
+  }
+  melody.tagGroupBegin.back() = begin;
+  melody.tags.resize(begin);
+  for (size_t k = 0, from = 0; k < places.size(); ++k) {
+    const size_t count = static_cast<size_t>(std::popcount(melody.masks[places[k]]));
+    std::copy_n(stagedTags_.begin() + static_cast<ptrdiff_t>(from), count, melody.tags.begin() + begins[places[k]]);
+    from += count;
+  }
+  stagedTags_.clear();
 }
 
 VoiceGroup TwoPartStore::group(int32_t firstMelody, int32_t firstStart) const {
@@ -120,7 +151,14 @@ VoiceGroup TwoPartStore::group(int32_t firstMelody, int32_t firstStart) const {
   return {std::span<const VoiceKey>(melody.keys).subspan(begin, end - begin),
           std::span<const IntervalMask>(melody.masks).subspan(begin, end - begin),
           melody.cells.empty() ? std::span<const uint32_t>()
-                               : std::span<const uint32_t>(melody.cells).subspan(begin, end - begin)};
+                               : std::span<const uint32_t>(melody.cells).subspan(begin, end - begin),
+          melody.tagBegins.empty() ? std::span<const uint32_t>()
+                                   : std::span<const uint32_t>(melody.tagBegins).subspan(begin, end - begin),
+          melody.tags.empty() ? std::span<const uint64_t>()
+                              : std::span<const uint64_t>(melody.tags)
+                                    .subspan(melody.tagGroupBegin[static_cast<size_t>(firstStart)],
+                                             melody.tagGroupBegin[static_cast<size_t>(firstStart) + 1] -
+                                                 melody.tagGroupBegin[static_cast<size_t>(firstStart)])};
 }
 
 size_t TwoPartStore::heldBytes() const {
@@ -128,7 +166,8 @@ size_t TwoPartStore::heldBytes() const {
   for (const FirstMelody& melody : melodies_)
     bytes += melody.groupBegin.capacity() * sizeof(uint32_t) + melody.nonEmptyStarts.capacity() * sizeof(int32_t) +
              melody.keys.capacity() * sizeof(VoiceKey) + melody.masks.capacity() * sizeof(IntervalMask) +
-             melody.cells.capacity() * sizeof(uint32_t);
+             melody.cells.capacity() * sizeof(uint32_t) + melody.tagGroupBegin.capacity() * sizeof(uint32_t) +
+             melody.tagBegins.capacity() * sizeof(uint32_t) + melody.tags.capacity() * sizeof(uint64_t);
   return bytes;
 }
 

@@ -4,6 +4,7 @@
 // group by (secondMelody, secondStart), which is the search order.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -34,23 +35,44 @@ constexpr IntervalCode intervalOfBit(int bit) { return bit + lowestStartInterval
 
 // The results that share one first voice: keys[k] with the start intervals
 // masks[k]; cells[k] is keys[k] as one number, when the store has cells.
+// When the store keeps tags, the results of entry k carry
+// tags[tagBegins[k]], ... in the order of their start intervals; tags
+// holds the group's only.
 struct VoiceGroup {
   std::span<const VoiceKey> keys;
   std::span<const IntervalMask> masks;
   std::span<const uint32_t> cells;
+  std::span<const uint32_t> tagBegins = {};
+  std::span<const uint64_t> tags = {};
 };
+
+// The tag of the result of entry k at one of its start intervals, from a
+// store that keeps tags.
+inline uint64_t tagOf(const VoiceGroup& group, size_t k, IntervalCode startInterval) {
+  const unsigned below = intervalBit(startInterval) - 1u;
+  return group.tags[group.tagBegins[k] + static_cast<size_t>(std::popcount(group.masks[k] & below))];
+}
+
+// Whether a store keeps, with every result, a tag its caller gives it (the
+// result's length, say): 8 bytes more a result and 4 an entry, for a
+// caller that ranks what it assembles.
+enum class KeptTags { none, all };
 
 class TwoPartStore {
  public:
   // A store for the records of first melodies from firstMelodyFrom on: a
   // slice of a run holds only its own.
-  explicit TwoPartStore(int32_t firstMelodyFrom = 0) : firstMelodyFrom_(firstMelodyFrom) {}
+  explicit TwoPartStore(int32_t firstMelodyFrom = 0, KeptTags kept = KeptTags::none)
+      : firstMelodyFrom_(firstMelodyFrom), keepsTags_(kept == KeptTags::all) {}
 
   // Records must come in search order: ascending (firstMelody,
   // secondMelody, firstStart, secondStart, startInterval), melody numbers
   // and starts non-negative, first melodies from firstMelodyFrom on, start
-  // intervals lowestStartInterval to highestStartInterval.
-  void add(const TwoPartCounterpoint& record);
+  // intervals lowestStartInterval to highestStartInterval. The tag is kept
+  // when the store keeps tags.
+  void add(const TwoPartCounterpoint& record, uint64_t tag = 0);
+
+  bool keepsTags() const { return keepsTags_; }
 
   // Takes over the results of a store of other first melodies (a slice
   // filled on its own, from this store's firstMelodyFrom on); both before
@@ -111,6 +133,11 @@ class TwoPartStore {
     std::vector<VoiceKey> keys;
     std::vector<IntervalMask> masks;
     std::vector<uint32_t> cells;
+    // With tags kept: where each group's tags begin (by firstStart, one
+    // past the last too), and each entry's within its group's.
+    std::vector<uint32_t> tagGroupBegin;
+    std::vector<uint32_t> tagBegins;
+    std::vector<uint64_t> tags;
     int32_t highestSecondMelody = 0;
   };
 
@@ -119,6 +146,7 @@ class TwoPartStore {
   // entries and the cells are few enough for 32 bits and for the bytes
   // held.
   void numberCells();
+  void placeTags(FirstMelody& melody, const std::vector<uint32_t>& places);
 
   // The groups of a first melody, or nothing where it has none here.
   const FirstMelody* find(int32_t firstMelody) const {
@@ -128,6 +156,7 @@ class TwoPartStore {
   FirstMelody& place(int32_t firstMelody);
 
   int32_t firstMelodyFrom_;
+  bool keepsTags_;
   std::vector<FirstMelody> melodies_;  // from firstMelodyFrom_ on
   int32_t secondMelodyCount_ = 0;      // one past the highest melody of a key
   std::vector<uint32_t> cellBase_;     // the first cell of each melody's starts, and the cell count last
@@ -137,6 +166,7 @@ class TwoPartStore {
   std::vector<int32_t> stagedStarts_;
   std::vector<VoiceKey> stagedKeys_;
   std::vector<IntervalMask> stagedMasks_;
+  std::vector<uint64_t> stagedTags_;  // by record, with tags kept
 };
 
 template <typename Visit>

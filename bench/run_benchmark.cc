@@ -7,6 +7,9 @@
 // the program's own listing code takes to write the same listings from
 // records already in memory.
 //
+// Beside them, the CPU time of counterpoint-report on the same melodies and
+// minimum length, and its ratio to the program's.
+//
 //   run_benchmark [--runs N] [--seed S] [--baseline-limit SECONDS] [--quick] [WORKLOAD...]
 //   run_benchmark --threads [--runs N] [--seed S] [--quick] [WORKLOAD...]
 //
@@ -92,7 +95,8 @@ struct Run {
 Run runOnce(const char* binary, const std::string& inputPath, std::optional<double> limitSeconds, bool digest,
             std::vector<std::string> arguments = {}) {
   Run result;
-  counterpoint::testing::RunOptions options{.program = binary, .stdinPath = inputPath, .arguments = arguments};
+  counterpoint::testing::RunOptions options{
+      .program = binary, .stdinPath = inputPath, .arguments = std::move(arguments)};
   if (digest)
     options.onStdout = [&](std::string_view data) { result.digest.feed(data); };
   else
@@ -151,6 +155,14 @@ std::string ratio(double numerator, double denominator, bool bound) {
   char text[64];
   if (denominator <= 0) return "-";
   std::snprintf(text, sizeof text, "%s%.0fx", bound ? "> " : "", numerator / denominator);
+  return text;
+}
+
+// "1.23x": a ratio near 1, to two places.
+std::string closeRatio(double numerator, double denominator) {
+  char text[64];
+  if (denominator <= 0) return "-";
+  std::snprintf(text, sizeof text, "%.2fx", numerator / denominator);
   return text;
 }
 
@@ -282,7 +294,9 @@ int main(int argc, char** argv) {
         "and checks that both write the same output. A straightforward run longer than --baseline-limit\n"
         "seconds (900 by default) and 25 times the program's median is stopped; its figures are\n"
         "then lower bounds. --quick runs each workload a few times smaller, once, in seconds. The\n"
-        "figures never make the run fail; output that differs between the builds does (status 1).\n\n"
+        "figures never make the run fail; output that differs between the builds does (status 1).\n"
+        "CPU time of counterpoint-report on the same melodies and minimum length stands beside the\n"
+        "program's, with their ratio.\n\n"
         "With --threads: the program on one thread against the program on every CPU it may use,\n"
         "--runs runs of each interleaved, with their ratios, and the speed-up the work per slice\n"
         "projects on more cores.\n\n"
@@ -308,8 +322,8 @@ int main(int argc, char** argv) {
   std::printf(
       "| workload | 2-part records | 3-part records | program CPU | program wall | straightforward CPU | "
       "straightforward wall | ratio CPU | ratio wall | output floor CPU | program / floor | "
-      "program peak | straightforward peak | same output |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
+      "program peak | straightforward peak | same output | report CPU | report / program |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|---:|\n");
   std::vector<std::string> notes;
   bool allSame = true;
   for (const Workload& workload : workloads()) {
@@ -362,6 +376,23 @@ int main(int argc, char** argv) {
       baselineHash = run.digest.hash();
       runProgram();
     }
+    // counterpoint-report on the same melodies and minimum length, on one
+    // thread, its page to a scratch file, as many times as the program ran
+    // first.
+    std::vector<double> reportCpu;
+    const std::string melodiesPath = writeInput(input.substr(0, input.find('\n')) + "\n");
+    const std::string pagePath = melodiesPath + ".html";
+    const size_t minLengthBegin = input.find('\n') + 1;
+    const std::string minLength = input.substr(minLengthBegin, input.find('\n', minLengthBegin) - minLengthBegin);
+    for (int r = 0; r < runs && ok; ++r) {
+      const Run run = runOnce(
+          COUNTERPOINT_REPORT, "/dev/null", std::nullopt, false,
+          {"--melodies-file", melodiesPath, "--min-length", minLength, "--out", pagePath, "--force", "--threads", "1"});
+      ok = check(run, "report");
+      reportCpu.push_back(run.cpuSeconds);
+    }
+    ::unlink(pagePath.c_str());
+    ::unlink(melodiesPath.c_str());
     const Run counted = runOnce(COUNTERPOINT_PROGRAM, inputPath, std::nullopt, true);
     ok = ok && check(counted, "program");
     // The same melodies with no start pair at all: the memory of everything
@@ -382,12 +413,13 @@ int main(int argc, char** argv) {
     const double bWall = stopped ? baselineWall.back() : median(baselineWall);
     const char* same = stopped ? "not compared" : counted.digest.hash() == baselineHash ? "yes" : "NO";
     allSame = allSame && (stopped || counted.digest.hash() == baselineHash);
-    std::printf("| %s | %ld | %ld | %s | %s | %s | %s | %s | %s | %s | %s | %.1f MB | %s%.1f MB | %s |\n",
+    const double rCpu = median(reportCpu);
+    std::printf("| %s | %ld | %ld | %s | %s | %s | %s | %s | %s | %s | %s | %.1f MB | %s%.1f MB | %s | %s | %s |\n",
                 workload.name.c_str(), records[0], records[1], seconds(pCpu, false).c_str(),
                 seconds(pWall, false).c_str(), seconds(bCpu, stopped).c_str(), seconds(bWall, stopped).c_str(),
                 ratio(bCpu, pCpu, stopped).c_str(), ratio(bWall, pWall, stopped).c_str(), seconds(fCpu, false).c_str(),
                 ratio(pCpu, fCpu, false).c_str(), programPeak / 1024.0, stopped ? "> " : "", baselinePeak / 1024.0,
-                same);
+                same, seconds(rCpu, false).c_str(), closeRatio(rCpu, pCpu).c_str());
     std::fflush(stdout);
     if (stopped)
       notes.push_back(workload.name + ": the straightforward build was stopped after " +

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "core/types.h"
 
@@ -68,6 +69,38 @@ Melody folkTune(std::mt19937& rng) {
     melody.push_back(tonic - 12 + 12 * (d / 7) + scale[static_cast<size_t>(d % 7)]);
   }
   return melody;
+}
+
+// The four voices of a chorale in one major key: each a walk over the
+// key's scale within its voice's range (soprano C4-G5, alto G3-D5, tenor
+// C3-G4, bass E2-C4), mostly by step, as a hymn tune and its harmony move
+// in quarter notes.
+MelodyList choraleVoices(std::mt19937& rng, int notes) {
+  constexpr std::array<int, 7> majorScale = {0, 2, 4, 5, 7, 9, 11};
+  constexpr std::array<std::pair<int, int>, 4> ranges = {{{60, 79}, {55, 74}, {48, 67}, {40, 60}}};
+  const int tonic = std::uniform_int_distribution<int>(0, 11)(rng);
+  const auto inKey = [&](int pitch) {
+    return std::find(majorScale.begin(), majorScale.end(), ((pitch - tonic) % 12 + 12) % 12) != majorScale.end();
+  };
+  std::discrete_distribution<int> moveKind({60, 20, 8, 12});  // step, third, fourth or fifth, repeat
+  MelodyList voices;
+  for (const auto& [lowest, highest] : ranges) {
+    std::vector<int> scale;
+    for (int pitch = lowest; pitch <= highest; ++pitch)
+      if (inKey(pitch)) scale.push_back(pitch);
+    const int top = static_cast<int>(scale.size()) - 1;
+    int degree = std::uniform_int_distribution<int>(top / 4, 3 * top / 4)(rng);
+    Melody voice;
+    for (int k = 0; k < notes; ++k) {
+      voice.push_back(scale[static_cast<size_t>(degree)]);
+      const int size = std::array<int, 4>{1, 2, 3, 0}[moveKind(rng)];
+      int next = std::bernoulli_distribution(0.5)(rng) ? degree + size : degree - size;
+      if (next < 0 || next > top) next = 2 * degree - next;  // turn back at the edges
+      degree = next;
+    }
+    voices.push_back(voice);
+  }
+  return voices;
 }
 
 Melody transposed(const Melody& melody, Pitch by) {
@@ -153,6 +186,9 @@ std::vector<Workload> workloads() {
       {"tunes-16", "1,000 folk tunes of 20 to 500 notes (median 46), mostly by step, minimum length 16"},
       {"tunes-24", "the same tunes at minimum length 24: 900 million start pairs, nearly all ruled out"},
       {"tunes-32", "the same tunes at minimum length 32"},
+      {"chorales",
+       "8 four-part chorales of 48 quarter notes, each voice in its range and all four in one "
+       "major key, minimum length 5: the shape of a score imported voice by voice"},
       {"huge",
        "200 tonal melodies of 128 notes, minimum length 12: over 10,000,000 two-part records "
        "held for the assembly"},
@@ -184,6 +220,12 @@ std::string workloadInput(const std::string& name, uint32_t seed, WorkloadSize s
       for (int m = quick ? 120 : 1000; m > 0; --m) tunes.push_back(folkTune(rng));
       return inputLines(tunes, minLength);
     }
+  if (name == "chorales") {
+    MelodyList melodies;
+    for (int chorale = quick ? 3 : 8; chorale > 0; --chorale)
+      for (Melody& voice : choraleVoices(rng, 48)) melodies.push_back(std::move(voice));
+    return inputLines(melodies, 5);
+  }
   if (name == "huge") return inputLines(tonalMelodies(rng, quick ? 20 : 200, 128), 12);
   return {};
 }

@@ -1,6 +1,7 @@
 #include "cli/melody_input.h"
 
 #include "cli/file_io.h"
+#include "cli/score_bytes.h"
 #include "core/failure.h"
 #include "notation/reader.h"
 
@@ -14,8 +15,9 @@ void requireOneMelodySource(const std::optional<std::string>& line, const std::o
 MelodyList readMelodies(const std::optional<std::string>& line, const std::optional<std::string>& file) {
   const std::string option = line ? "--melodies" : "--melodies-file " + *file;
   try {
-    std::optional<MelodyList> melodies = parseMelodyList(line ? *line : readFile(*file));
-    if (!melodies) throw Failure(std::string(noParseText));
+    const std::string text = line ? *line : readFile(*file);
+    std::optional<MelodyList> melodies = parseMelodyList(text);
+    if (!melodies) throw Failure(std::string(looksLikeScore(text) ? scoreGivenText : noParseText));
     return std::move(*melodies);
   } catch (Failure& failure) {
     throw failure.about(option);

@@ -17,8 +17,10 @@ namespace counterpoint::cli {
 void requireOneMelodySource(const std::optional<std::string>& line, const std::optional<std::string>& file);
 
 // Exactly one of line and file is given. Throws Failure about the option:
-// "--melodies-file FILE: cannot read: REASON", or "--melodies: Prelude.read:
-// no parse" for text that is no melody list.
+// "--melodies-file FILE: cannot read: REASON", "--melodies-file FILE: this
+// is a score: run counterpoint-import first" for a score's bytes, or
+// "--melodies: Prelude.read: no parse" for other text that is no melody
+// list.
 MelodyList readMelodies(const std::optional<std::string>& line, const std::optional<std::string>& file);
 
 // The legend at path (--legend), which must name every melody. Throws

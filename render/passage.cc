@@ -1,5 +1,7 @@
 #include "render/passage.h"
 
+#include <algorithm>
+
 #include "core/motion.h"
 #include "core/wrapping.h"
 
@@ -32,25 +34,64 @@ PairStep stepInto(const MelodyList& melodies, const VoiceSource& first, const Vo
   return {motion, interval};
 }
 
+// Where a voice's notes sound: the first voice's first note (base) and
+// above it, by the semitones from the voice's own first note, wrapped as
+// the search wraps them.
+class VoicePitches {
+ public:
+  VoicePitches(const MelodyList& melodies, const VoiceSource& source, Pitch base)
+      : melody_(melodyOf(melodies, source)),
+        start_(static_cast<size_t>(source.start)),
+        base_(base),
+        offset_(source.startInterval - unisonCode) {}
+
+  Pitch first() const { return melody_[start_]; }
+
+  int64_t at(int32_t index) const {
+    return static_cast<int64_t>(base_) +
+           wrapAdd(wrapSub(melody_[start_ + static_cast<size_t>(index)], first()), offset_);
+  }
+
+ private:
+  const Melody& melody_;
+  size_t start_;
+  Pitch base_;
+  int32_t offset_;
+};
+
 }  // namespace
 
 Passage passageOf(const MelodyList& melodies, const CheckedRecord& record) {
-  Passage passage{{}, record.length, {}};
+  Passage passage{{}, record.length, forbiddenNextOf(melodies, record)};
   const Pitch base = noteOf(melodies, record.voices[0], 0);
   for (const VoiceSource& source : record.voices) {
-    const Pitch first = noteOf(melodies, source, 0);
-    // Semitones above the first voice's first note, wrapped as the search wraps them.
-    const auto pitchAt = [&](int32_t index) {
-      const int32_t fromBase =
-          wrapAdd(wrapSub(noteOf(melodies, source, index), first), source.startInterval - unisonCode);
-      return static_cast<int64_t>(base) + fromBase;
-    };
+    const VoicePitches pitches(melodies, source, base);
     PassageVoice voice{source, {}, std::nullopt, 0};
-    for (int32_t t = 0; t < record.length; ++t) voice.pitches.push_back(pitchAt(t));
-    if (hasNote(melodies, source, record.length)) voice.nextPitch = pitchAt(record.length);
-    voice.transposition = voice.pitches[0] - first;
+    voice.pitches.reserve(static_cast<size_t>(record.length));
+    for (int32_t t = 0; t < record.length; ++t) voice.pitches.push_back(pitches.at(t));
+    if (hasNote(melodies, source, record.length)) voice.nextPitch = pitches.at(record.length);
+    voice.transposition = voice.pitches[0] - pitches.first();
     passage.voices.push_back(std::move(voice));
   }
+  return passage;
+}
+
+PitchSpan pitchSpanOf(const MelodyList& melodies, const CheckedRecord& record) {
+  const Pitch base = noteOf(melodies, record.voices[0], 0);
+  PitchSpan span{base, base};
+  for (const VoiceSource& source : record.voices) {
+    const VoicePitches pitches(melodies, source, base);
+    for (int32_t t = 0; t < record.length; ++t) {
+      const int64_t pitch = pitches.at(t);
+      span.lowest = std::min(span.lowest, pitch);
+      span.highest = std::max(span.highest, pitch);
+    }
+  }
+  return span;
+}
+
+std::vector<ForbiddenNextStep> forbiddenNextOf(const MelodyList& melodies, const CheckedRecord& record) {
+  std::vector<ForbiddenNextStep> forbidden;
   for (const MeasuredPair& pair : record.pairs) {
     const VoiceSource& first = record.voices[pair.firstVoice];
     const VoiceSource& second = record.voices[pair.secondVoice];
@@ -58,10 +99,10 @@ Passage passageOf(const MelodyList& melodies, const CheckedRecord& record) {
     // melodies, stopped at a forbidden step.
     if (pair.length == record.length && hasNote(melodies, first, record.length) &&
         hasNote(melodies, second, record.length))
-      passage.forbiddenNext.push_back(
+      forbidden.push_back(
           {pair.firstVoice, pair.secondVoice, stepInto(melodies, first, second, pair.startInterval, record.length)});
   }
-  return passage;
+  return forbidden;
 }
 
 }  // namespace counterpoint::render

@@ -1,6 +1,7 @@
 #include "render/record_check.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -62,10 +63,34 @@ std::string voicesText(const MeasuredPair& pair) {
 
 std::string notesText(int32_t notes) { return std::to_string(notes) + (notes == 1 ? " note" : " notes"); }
 
+std::vector<VoiceSource> voicesOf(const TwoPartCounterpoint& r) {
+  return {{r.firstMelody, r.firstStart, 1}, {r.secondMelody, r.secondStart, r.startInterval}};
+}
+
+std::vector<VoiceSource> voicesOf(const ThreePartCounterpoint& r) {
+  return {{r.firstMelody, r.firstStart, 1},
+          {r.secondMelody, r.secondStart, r.secondInterval},
+          {r.thirdMelody, r.thirdStart, r.thirdInterval}};
+}
+
+// The pairs of a three-part record's voices, each at the start interval
+// between them, with the field of the record that sets that interval.
+struct ThreePartPair {
+  size_t firstVoice, secondVoice;
+  IntervalCode startInterval;
+  std::string_view field;
+  int32_t fieldValue;
+};
+
+std::array<ThreePartPair, 3> pairsOf(const ThreePartCounterpoint& r) {
+  return {{{0, 1, r.secondInterval, "secondInterval", r.secondInterval},
+           {0, 2, r.thirdInterval, "thirdInterval", r.thirdInterval},
+           {1, 2, r.thirdInterval - r.secondInterval + 1, "thirdInterval", r.thirdInterval}}};
+}
+
 OrRefusal<CheckedRecord> checkTwoPart(const MelodyList& melodies, const TwoPartCounterpoint& r,
                                       std::optional<int32_t> minLength) {
-  const std::vector<VoiceSource> voices = {{r.firstMelody, r.firstStart, 1},
-                                           {r.secondMelody, r.secondStart, r.startInterval}};
+  const std::vector<VoiceSource> voices = voicesOf(r);
   if (MaybeRefusal refused =
           checkVoices(melodies, {"firstMelody", "secondMelody"}, {"firstStart", "secondStart"}, voices))
     return *refused;
@@ -84,9 +109,7 @@ OrRefusal<CheckedRecord> checkTwoPart(const MelodyList& melodies, const TwoPartC
 
 OrRefusal<CheckedRecord> checkThreePart(const MelodyList& melodies, const ThreePartCounterpoint& r,
                                         std::optional<int32_t> minLength) {
-  const std::vector<VoiceSource> voices = {{r.firstMelody, r.firstStart, 1},
-                                           {r.secondMelody, r.secondStart, r.secondInterval},
-                                           {r.thirdMelody, r.thirdStart, r.thirdInterval}};
+  const std::vector<VoiceSource> voices = voicesOf(r);
   if (MaybeRefusal refused = checkVoices(melodies, {"firstMelody", "secondMelody", "thirdMelody"},
                                          {"firstStart", "secondStart", "thirdStart"}, voices))
     return *refused;
@@ -104,19 +127,8 @@ OrRefusal<CheckedRecord> checkThreePart(const MelodyList& melodies, const ThreeP
         "below secondInterval " + std::to_string(r.secondInterval) + "; the third voice never starts below the second");
 
   // Each pair is named by the interval field that sets it.
-  struct PairToMeasure {
-    size_t firstVoice, secondVoice;
-    IntervalCode startInterval;
-    std::string_view field;
-    int32_t fieldValue;
-  };
-  const PairToMeasure toMeasure[] = {
-      {0, 1, r.secondInterval, "secondInterval", r.secondInterval},
-      {0, 2, r.thirdInterval, "thirdInterval", r.thirdInterval},
-      {1, 2, r.thirdInterval - r.secondInterval + 1, "thirdInterval", r.thirdInterval},
-  };
   std::vector<MeasuredPair> pairs;
-  for (const PairToMeasure& p : toMeasure) {
+  for (const ThreePartPair& p : pairsOf(r)) {
     const MeasuredPair pair{p.firstVoice, p.secondVoice, p.startInterval,
                             measured(melodies, voices[p.firstVoice], voices[p.secondVoice], p.startInterval)};
     if (pair.length == 0)
@@ -136,6 +148,20 @@ OrRefusal<CheckedRecord> checkThreePart(const MelodyList& melodies, const ThreeP
 }
 
 }  // namespace
+
+OrRefusal<CheckedRecord> listedRecord(const MelodyList& melodies, const ListedRecord& record,
+                                      std::span<const int32_t> pairLengths) {
+  if (std::find(pairLengths.begin(), pairLengths.end(), 0) != pairLengths.end())
+    return checkRecord(melodies, record, std::nullopt);
+  if (const auto* twoPart = std::get_if<TwoPartCounterpoint>(&record))
+    return CheckedRecord{voicesOf(*twoPart), {{0, 1, twoPart->startInterval, pairLengths[0]}}, pairLengths[0]};
+  const ThreePartCounterpoint& threePart = std::get<ThreePartCounterpoint>(record);
+  CheckedRecord checked{voicesOf(threePart), {}, *std::min_element(pairLengths.begin(), pairLengths.end())};
+  const std::array<ThreePartPair, 3> pairs = pairsOf(threePart);
+  for (size_t p = 0; p < pairs.size(); ++p)
+    checked.pairs.push_back({pairs[p].firstVoice, pairs[p].secondVoice, pairs[p].startInterval, pairLengths[p]});
+  return checked;
+}
 
 OrRefusal<CheckedRecord> checkRecord(const MelodyList& melodies, const ListedRecord& record,
                                      std::optional<int32_t> minLength) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/types.h"
@@ -42,5 +43,13 @@ struct CheckedRecord {
 // when given), or why its passage has no note to render.
 OrRefusal<CheckedRecord> checkRecord(const MelodyList& melodies, const ListedRecord& record,
                                      std::optional<int32_t> minLength);
+
+// A record the search listed, with the lengths it measured of its pairs of
+// voices (a two-part record's own; a three-part record's first and second,
+// first and third, second and third voices), taken as they are: what
+// checkRecord finds without measuring again, or its refusal of a passage
+// with no note to render.
+OrRefusal<CheckedRecord> listedRecord(const MelodyList& melodies, const ListedRecord& record,
+                                      std::span<const int32_t> pairLengths);
 
 }  // namespace counterpoint::render

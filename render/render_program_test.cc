@@ -112,6 +112,7 @@ TEST_F(RenderProgram, ReadsTheMelodiesFromAFileAlike) {
 
 TEST_F(RenderProgram, FailsWithOneLineAndLeavesNothingBehind) {
   testing::writeFile(path("bad.txt"), "[[0,2,4],[4,7,7]");
+  testing::writeFile(path("duet.abc"), "X:1\nT:Duet\nK:G\nGABc|\n");
   const std::string record = "(0,1,2,0,0,0,5,8)";
   const std::string out = path("p");
   const struct {
@@ -121,6 +122,8 @@ TEST_F(RenderProgram, FailsWithOneLineAndLeavesNothingBehind) {
       {{"--melodies", "[[0,2,4],", "--record", record, "--out", out}, "--melodies: Prelude.read: no parse"},
       {{"--melodies-file", path("bad.txt"), "--record", record, "--out", out},
        "--melodies-file " + path("bad.txt") + ": Prelude.read: no parse"},
+      {{"--melodies-file", path("duet.abc"), "--record", record, "--out", out},
+       "--melodies-file " + path("duet.abc") + ": this is a score: run counterpoint-import first"},
       {{"--melodies-file", path("none.txt"), "--record", record, "--out", out},
        "--melodies-file " + path("none.txt") + ": cannot read: No such file or directory"},
       {{"--melodies", exampleMelodies, "--record", record, "--min-length", "three", "--out", out},
@@ -150,7 +153,7 @@ TEST_F(RenderProgram, FailsWithOneLineAndLeavesNothingBehind) {
     EXPECT_EQ(run.status, 1) << c.line;
     EXPECT_EQ(run.err, "counterpoint-render: " + c.line + "\n");
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(namesInDirectory(), (std::set<std::string>{"bad.txt"})) << c.line;
+    EXPECT_EQ(namesInDirectory(), (std::set<std::string>{"bad.txt", "duet.abc"})) << c.line;
   }
 }
 

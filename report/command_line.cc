@@ -21,10 +21,13 @@ size_t topOf(const std::string& text) {
 }  // namespace
 
 std::optional<CommandLine> parseCommandLine(std::span<const std::string_view> arguments) {
-  std::optional<cli::Options> options = cli::readOptionsOrAnswer(
-      arguments,
-      {{"--force"}, {"--melodies", "--melodies-file", "--min-length", "--legend", "--top", "--out", "--csv", "--csv3"}},
-      "counterpoint-report", usageText);
+  std::optional<cli::Options> options =
+      cli::readOptionsOrAnswer(arguments,
+                               {{"--force"},
+                                {"--melodies", "--melodies-file", "--min-length", "--legend", "--top", "--out", "--csv",
+                                 "--csv3", "--threads", "--shards"},
+                                true},
+                               "counterpoint-report", usageText);
   if (!options) return std::nullopt;
   CommandLine line;
   line.force = options->has("--force");
@@ -41,6 +44,13 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string_view> ar
   line.outPath = *outPath;
   line.twoPartCsv = options->value("--csv");
   line.threePartCsv = options->value("--csv3");
+  line.threads = options->value("--threads");
+  if (const std::optional<std::string> first = options->value("--shards")) {
+    line.shards.push_back(*first);
+    line.shards.insert(line.shards.end(), options->operands.begin(), options->operands.end());
+  } else if (!options->operands.empty()) {
+    throw Failure("unexpected argument \"" + options->operands.front() + "\" (fragments follow --shards)");
+  }
   for (const auto& [option, path] : {std::pair{"--csv", line.twoPartCsv}, std::pair{"--csv3", line.threePartCsv}})
     if (path && path->empty()) throw Failure(std::string(option) + " needs a file name");
   return line;

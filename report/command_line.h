@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace counterpoint::report {
 
@@ -20,13 +21,16 @@ struct CommandLine {
   std::string outPath;
   std::optional<std::string> twoPartCsv;    // --csv
   std::optional<std::string> threePartCsv;  // --csv3
+  std::optional<std::string> threads;
+  std::vector<std::string> shards;  // fragments of counterpoint-shard, in place of the search
   bool force = false;
 };
 
 inline constexpr std::string_view usageText =
     "usage: counterpoint-report (--melodies LINE | --melodies-file FILE) --min-length N\n"
     "                           [--legend FILE] [--top K] --out REPORT.html\n"
-    "                           [--csv FILE] [--csv3 FILE] [--force]\n"
+    "                           [--csv FILE] [--csv3 FILE] [--threads N] [--force]\n"
+    "                           [--shards FRAGMENT...]\n"
     "\n"
     "Runs the counterpoint search and three-part assembly on the melodies and writes one\n"
     "self-contained HTML page to rank, filter, see and hear the results. A result that\n"
@@ -44,6 +48,11 @@ inline constexpr std::string_view usageText =
     "  --out REPORT.html     where to write the page\n"
     "  --csv FILE            also write the ranked two-part table as CSV\n"
     "  --csv3 FILE           also write the ranked three-part table as CSV\n"
+    "  --threads N           work on N threads (1 to 1024); by default one for each CPU\n"
+    "                        the program may run on; the page is the same on any number\n"
+    "  --shards FRAGMENT...  read the two-part results from the fragments counterpoint-shard\n"
+    "                        wrote for these melodies and minimum length, every shard's\n"
+    "                        once, rather than search; the page is the same\n"
     "  --force               replace the page if it already exists\n"
     "  --help                show this text\n"
     "  --version             show the version\n";

@@ -1,6 +1,7 @@
 #include "report/page_data.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 
 #include "render/key_signature.h"
@@ -27,8 +28,8 @@ class Json {
     text_ += text;
     return *this;
   }
-  Json& number(int64_t value) { return raw(std::to_string(value)); }
-  Json& unsignedNumber(uint64_t value) { return raw(std::to_string(value)); }
+  Json& number(int64_t value) { return digits(value); }
+  Json& unsignedNumber(uint64_t value) { return digits(value); }
   Json& string(std::string_view text) {
     appendJsonString(text_, text);
     return *this;
@@ -46,8 +47,17 @@ class Json {
     return raw("]");
   }
   std::string take() { return std::move(text_); }
+  void reserve(size_t bytes) { text_.reserve(bytes); }
 
  private:
+  template <typename Integer>
+  Json& digits(Integer value) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    text_.append(buffer, end);
+    return *this;
+  }
+
   std::string text_;
 };
 
@@ -150,7 +160,13 @@ void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melo
   for (const int32_t length : lengths) json.raw(",").number(length);
   for (const uint64_t value : passage) json.raw(",").unsignedNumber(value);
   json.raw(",");
-  const RowPicture picture = rowPicture(melodies, record);
+  const RowPicture picture = [&] {
+    if constexpr (Lengths == 0) {
+      return rowPicture(melodies, record, std::array{record.length});
+    } else {
+      return rowPicture(melodies, record, lengths);
+    }
+  }();
   writePicture(json, picture);
   transpositions.insert(picture.transpositions.begin(), picture.transpositions.end());
   json.raw("]");
@@ -302,6 +318,8 @@ void writeColumns(Json& json) {
 std::string pageData(const PageFacts& facts) {
   const RunSummary& summary = facts.summary;
   Json json;
+  // About what a row takes, so that the text grows in place.
+  json.reserve(64 * (summary.twoPartRows.size() + summary.threePartRows.size()) + (1 << 16));
   json.raw("{").key("melodies").raw("[");
   for (size_t m = 0; m < facts.melodies.size(); ++m) json.raw(m ? ",\n" : "\n").numbers(facts.melodies[m]);
   json.raw("],\n").key("names");

@@ -1,16 +1,21 @@
 #include "report/report.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 
 #include "cli/file_io.h"
 #include "cli/melody_input.h"
+#include "cli/threads.h"
 #include "core/failure.h"
 #include "notation/legend.h"
 #include "notation/reader.h"
 #include "report/csv_table.h"
+#include "report/fragment_source.h"
 #include "report/page.h"
 #include "report/page_data.h"
+#include "report/progress_line.h"
 #include "report/run_summary.h"
 
 namespace counterpoint::report {
@@ -49,6 +54,7 @@ std::vector<std::string> writeReport(const CommandLine& line, std::string_view p
   const MelodyList melodies = cli::readMelodies(line.melodies, line.melodiesFile);
   const std::optional<int32_t> minLength = parseMinLength(line.minLength);
   if (!minLength) throw Failure("--min-length: " + std::string(noParseText));
+  const int threads = cli::threadCount(line.threads);
   const std::vector<MelodySource> names =
       line.legendFile ? cli::readLegendFile(*line.legendFile, melodies) : std::vector<MelodySource>{};
   std::vector<std::string> paths = {line.outPath};
@@ -56,7 +62,12 @@ std::vector<std::string> writeReport(const CommandLine& line, std::string_view p
   if (line.threePartCsv) paths.push_back(*line.threePartCsv);
   cli::checkOutputPaths(paths, line.force);  // before a long run rather than after it
 
-  const RunSummary summary = summarizeRun(melodies, *minLength, line.top);
+  ProgressLine progress(STDERR_FILENO);  // cleared when the run ends, however it ends
+  const RunSummary summary = summarizeRun(melodies, *minLength, line.top,
+                                          line.shards.empty() ? searchedTwoPart(melodies, *minLength, threads)
+                                                              : fragmentsTwoPart(line.shards, melodies, *minLength),
+                                          threads, progress);
+  progress.update([] { return std::string("writing the page"); });
   std::vector<cli::OutputFile> files = {
       {line.outPath, reportPage(pageData({melodies, names, *minLength, line.top, summary,
                                           renderCommand(line, *minLength, programPath)}))}};

@@ -1,20 +1,26 @@
 // The built counterpoint-report run as a user runs it, checked against the
 // listings of the built counterpoint on the same input.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "notation/melody_list_text.h"
 #include "notation/reader.h"
 #include "report/command_line.h"
 #include "report/page_rows.h"
 #include "support/process.h"
+#include "support/random_melodies.h"
 #include "support/scratch_directory.h"
 
 namespace counterpoint::report {
@@ -232,6 +238,59 @@ TEST_F(ReportProgram, ItsPassagesHoldExactlyTheRecordsCounterpointLists) {
       {"[[0,2],[7]]", 0},                                              // starts past the end, passages of no note
       {"[[5,7,9,12,7,7,7,7,2147483647],[-2147483648,0,3,3,3,3]]", 5},  // pitches that wrap
       {"[]", 4},
+      {"[[60,65,58,53,49,53,46,37,36],[60,67,74,69,69,64,71,64],[60,53,58,51,51,44,41,43,50],[60,56,58,56,52,51,55,51,"
+       "46,39,38,47]]",
+       3},
+      {"[[60,72,76,78,78,76,76,71,73,64,73,76],[60,55,51,42,49,47,50,47,56,63],[60,63,66,70,79,91,86,81],[60,55,48,50,"
+       "62,64,69,73,61,73,77]]",
+       4},
+      {"[[60,53,52,54,51,51,56,61,70,65,63],[60,61,58,65,66,73,77,82,82,79,74],[60,60,60,48,57,55,56,58,46]]", 3},
+      {"[[60,63,60,51,44,56,61,66,71,76,72,81],[60,59,54,53,65,63,59,62],[60,48,45,41,45,33,28,27],[60,61,65,69,78,74,"
+       "70,79,91]]",
+       3},
+      {"[[60,57,53,56,57,66,64,55],[60,51,55,52,40,31,33,28,29],[60,58,62,62,53,56,56,55,55,60],[60,51,60,64,52,40,41,"
+       "50,51]]",
+       4},
+      {"[[60,62,53,53,56,57,64,61,54],[60,51,58,49,46,43,34,25,13,25,23],[60,58,55,64,60,53,56,47,38],[60,53,53,52,53,"
+       "46,42,33]]",
+       4},
+      {"[[60,72,75,66,57,56,57,69],[60,69,60,60,51,52,51,63,60,67,63,68],[60,55,55,62,57,56,58,54,51,55]]", 3},
+      {"[[60,57,64,65,70,67,58,67,70,65],[60,58,65,60,61,49,44,45],[60,60,55,56,52,64,52,55,62,63,60,53]]", 4},
+      {"[[60,58,59,52,50,49,51,53],[60,62,74,65,63,64,68,56,57],[60,48,39,38,29,38,38,50]]", 4},
+      {"[[60,65,56,58,57,57,60,59,56,61,65],[60,48,43,44,51,49,42,37,42],[60,60,62,55,67,65,63,64,76,64],[60,63,66,66,"
+       "59,61,60,64,62,50]]",
+       3},
+      {"[[60,61,52,51,51,42,30,25,26,21,18],[60,53,58,46,48,50,50,45,36,33,38,41],[60,62,59,52,43,50,41,38,29]]", 4},
+      {"[[60,60,55,43,36,33,37,33,38,50,43,31],[60,61,49,61,56,47,42,33,28,37,38],[60,60,59,59,71,80,85,80,89,91]]", 4},
+      {"[[60,55,52,43,44,48,45,36],[60,64,64,73,82,87,75,73],[60,72,77,79,76,83,87,92,95,91,94]]", 3},
+      {"[[60,56,55,43,45,46,50,45,50,55,50],[60,61,54,55,51,44,46,43,43,44,51],[60,59,63,70,58,63,62,57,50,57],[60,57,"
+       "59,68,61,58,56,65,72,75,77,79]]",
+       4},
+      {"[[60,60,62,71,76,72,70,68,63,62,53],[60,60,72,75,87,94,91,90,90,85,83,86],[60,60,64,65,64,52,59,64,71,62],[60,"
+       "61,64,57,66,67,71,68,59,50,49]]",
+       3},
+      {"[[60,65,77,84,86,74,71,64,71,80,89],[60,65,56,68,80,80,76,76],[60,51,47,59,54,47,35,32,32]]", 4},
+      {"[[60,61,52,59,55,51,46,48,39],[60,61,61,49,37,39,51,52,55,55,64],[60,60,48,55,57,50,38,37,46],[60,61,61,68,72,"
+       "72,81,74]]",
+       4},
+      {"[[60,65,64,52,54,45,40,39,48,47],[60,60,72,72,73,75,71,80,78],[60,67,60,57,62,55,54,42,39,46,39],[60,65,77,80,"
+       "76,71,69,72,71]]",
+       4},
+      {"[[60,63,67,68,71,64,65,68,69,71,59,54],[60,56,65,77,82,83,90,99,96],[60,48,50,47,47,50,53,65,69]]", 4},
+      {"[[60,60,57,59,58,61,56,61,62],[60,51,51,47,59,52,48,36,45,45,57,61],[60,60,56,49,48,47,42,46,37,35]]", 4},
+      {"[[60,56,60,59,52,56,59,56],[60,61,54,53,41,44,51,55,53],[60,59,52,61,70,65,72,68],[60,57,52,50,55,56,63,65,67,"
+       "74,67,69]]",
+       3},
+      {"[[60,64,63,68,73,72,60,67],[60,56,51,56,60,72,70,67,55,48,45],[60,64,55,53,50,54,56,54],[60,55,51,56,65,64,66,"
+       "63,56]]",
+       3},
+      {"[[60,65,60,58,58,63,62,71,69,68,61,66],[60,65,69,65,62,62,61,54,47],[60,65,77,79,86,88,88,95]]", 4},
+      {"[[60,51,63,61,49,37,46,58,58,70,82],[60,65,61,56,53,57,64,68,63,75,66],[60,53,50,45,48,39,34,27],[60,57,45,40,"
+       "36,35,32,41,43,41,41]]",
+       3},
+      {"[[60,63,64,76,73,74,65,74,73],[60,51,51,54,58,51,50,48,53,51,52,55],[60,61,57,48,41,45,57,48,44],[60,65,69,70,"
+       "75,79,76,80,83,78,90,90]]",
+       4},
   };
   for (const auto& input : inputs) {
     SCOPED_TRACE(input.melodies + " at " + std::to_string(input.minLength));
@@ -361,6 +420,137 @@ TEST_F(ReportProgram, NamesTheMelodiesAndTheirPlacesFromALegend) {
             "\"(0,1,0,0,9,3)\",3,1,m6,,,0,Chorale,Soprano </script>,voice 1,0,4,1,1,Chorale,Alto,voice 1,0,4,1\r\n"
             "\"(1,0,0,0,5,3)\",3,1,M3,,,1,Chorale,Alto,voice 1,0,4,1,0,Chorale,Soprano </script>,voice 1,0,4,1\r\n");
   EXPECT_EQ(testing::fileContents(path("three.csv")).substr(0, 33), "record,length,starts,first_second");
+}
+
+// The page on any number of threads is the page on one, byte for byte,
+// and so are the CSV tables, on seeded random melody lists of every kind
+// (with --top small enough that the run's best and each pair's compete).
+TEST_F(ReportProgram, TheSamePageOnAnyNumberOfThreads) {
+  std::mt19937 rng(20261214);
+  for (int round = 0; round < 8; ++round) {
+    const int kind = round % 4;
+    const MelodyList melodies = kind == 0   ? testing::extremeMelodies(rng)
+                                : kind == 1 ? testing::tinyMelodies(rng)
+                                : kind == 2 ? testing::copiedMelodies(rng, 14)
+                                            : testing::randomMelodies(rng, 9, 24);
+    const std::string minLength = std::to_string(std::uniform_int_distribution<int>(0, 5)(rng));
+    const auto files = [&](const std::string& threads) {
+      const std::string page = path("page" + threads + ".html"), csv = path("two" + threads + ".csv"),
+                        csv3 = path("three" + threads + ".csv");
+      const testing::CommandRun run =
+          report({"--melodies", formatMelodyList(melodies), "--min-length", minLength, "--top", "7", "--out", page,
+                  "--csv", csv, "--csv3", csv3, "--threads", threads, "--force"});
+      EXPECT_EQ(run.status, 0) << run.err;
+      return std::array<std::string, 3>{testing::fileContents(page), testing::fileContents(csv),
+                                        testing::fileContents(csv3)};
+    };
+    const std::array<std::string, 3> onOne = files("1");
+    for (const std::string threads : {"3", "8"})
+      ASSERT_TRUE(files(threads) == onOne) << "round " << round << ", " << threads << " threads";
+  }
+}
+
+// From the fragments of counterpoint-shard, named in any order, the page
+// is the page of the search; a set that is not one whole run of the
+// report's melodies and minimum length is refused with one line, and
+// nothing is written.
+TEST_F(ReportProgram, ReadsTheTwoPartResultsFromAWholeSetOfShards) {
+  const std::string melodies =
+      "[[60,62,64,65,67,65,64,62,60],[67,65,64,62,64,65,67,69,67],[64,65,67,69,67,65,64,62,64],[55,57,59,60,59]]";
+  const std::string other = "[[60,62,64,65,67,65,64,62,60],[67,65,64,62,64,65,67,69,67]]";
+  for (const auto& [shard, fragment] : {std::pair{"0/3", "f0"}, {"1/3", "f1"}, {"2/3", "f2"}})
+    ASSERT_EQ(testing::runCommand({SHARD_BINARY, "--melodies", melodies, "--min-length", "3", "--shard", shard, "--out",
+                                   path(fragment)})
+                  .status,
+              0);
+  ASSERT_EQ(testing::runCommand(
+                {SHARD_BINARY, "--melodies", other, "--min-length", "3", "--shard", "1/3", "--out", path("other1")})
+                .status,
+            0);
+  std::string cut = testing::fileContents(path("f1"));
+  cut.resize(cut.size() - 10);
+  testing::writeFile(path("cut1"), cut);
+  ASSERT_EQ(report({"--melodies", melodies, "--min-length", "3", "--out", path("searched.html")}).status, 0);
+  const testing::CommandRun fromShards = report({"--melodies", melodies, "--min-length", "3", "--out",
+                                                 path("sharded.html"), "--shards", path("f2"), path("f0"), path("f1")});
+  EXPECT_EQ(fromShards.status, 0) << fromShards.err;
+  EXPECT_EQ(testing::fileContents(path("sharded.html")), testing::fileContents(path("searched.html")));
+
+  const struct {
+    std::vector<std::string> shards;
+    std::string minLength, error;
+  } refused[] = {
+      {{"f0", "f2"}, "3", "shard 1 of 3 is missing"},
+      {{"f0", "f1", "f1", "f2"}, "3", "shard 1 of 3 is given twice: " + path("f1") + " and " + path("f1")},
+      {{"f0", "other1", "f2"}, "3", path("other1") + ": made from other melodies than " + path("f0")},
+      {{"f0", "cut1", "f2"},
+       "3",
+       path("cut1") + ": truncated: " + std::to_string(cut.size()) + " bytes of " + std::to_string(cut.size() + 10)},
+      {{"f0", "f1", "f2"}, "4", path("f0") + ": made at minimum length 3, the report's is 4"},
+  };
+  for (const auto& [shards, minLength, error] : refused) {
+    std::vector<std::string> arguments = {"--melodies", melodies,        "--min-length", minLength,
+                                          "--out",      path("no.html"), "--shards"};
+    for (const std::string& shard : shards) arguments.push_back(path(shard));
+    const testing::CommandRun run = report(arguments);
+    EXPECT_EQ(run.status, 1) << error;
+    EXPECT_EQ(run.out, "") << error;
+    EXPECT_EQ(run.err, "counterpoint-report: " + error + "\n");
+    EXPECT_FALSE(namesInDirectory().contains("no.html")) << error;
+  }
+  const testing::CommandRun otherMelodies = report({"--melodies", other, "--min-length", "3", "--out", path("no.html"),
+                                                    "--shards", path("f0"), path("f1"), path("f2")});
+  EXPECT_EQ(otherMelodies.err, "counterpoint-report: " + path("f0") + ": made from other melodies than the report's\n");
+  EXPECT_EQ(otherMelodies.status, 1);
+}
+
+// While it works, one line on standard error tells how far the run has
+// come, rewritten in place and cleared at the end: on a terminal only. A
+// file or a pipe as standard error receives nothing.
+TEST_F(ReportProgram, ShowsItsProgressOnATerminalOnly) {
+  using namespace std::chrono_literals;
+  const std::string melodies =
+      "[[60,62,64,65,67,65,64,62,60],[67,65,64,62,64,65,67,69,67],[64,65,67,69,67,65,64,62,64]]";
+  const std::vector<std::string> arguments = {"--melodies", melodies, "--min-length", "2", "--force"};
+  const auto start = [&](int err, const std::string& page) {
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(path("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> argv = arguments;
+    argv.insert(argv.end(), {"--out", page});
+    const pid_t pid =
+        testing::startProgram({.in = in, .out = out, .err = err, .program = REPORT_BINARY, .arguments = argv});
+    ::close(in);
+    ::close(out);
+    return pid;
+  };
+
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  const int side = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+  ASSERT_GE(side, 0);
+  const pid_t onTerminal = start(side, path("terminal.html"));
+  ::close(side);
+  const std::string shown = testing::readFor(terminal, 10s);
+  ::close(terminal);
+  EXPECT_EQ(testing::waitForEnd(onTerminal, 10s), 0);
+  EXPECT_EQ(testing::fileContents(path("out.txt")), "wrote " + path("terminal.html") + "\n");
+  const std::string lineStart = "\r\x1b[K";
+  EXPECT_EQ(shown.rfind(lineStart, 0), 0u) << shown;
+  EXPECT_NE(shown.find("two-part search: melody "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" of 3, "), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with(lineStart)) << shown;  // cleared
+  EXPECT_EQ(shown.find('\n'), std::string::npos) << shown;
+
+  const int file = ::open(path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  const pid_t toFile = start(file, path("file.html"));
+  ::close(file);
+  EXPECT_EQ(testing::waitForEnd(toFile, 10s), 0);
+  EXPECT_EQ(testing::fileContents(path("err.txt")), "");
+  EXPECT_EQ(testing::fileContents(path("out.txt")), "wrote " + path("file.html") + "\n");
+  EXPECT_EQ(testing::fileContents(path("terminal.html")), testing::fileContents(path("file.html")));
 }
 
 TEST_F(ReportProgram, FailsWithOneLineAndLeavesNothingBehind) {

@@ -1,6 +1,8 @@
-// The listed results as passages (passages.h): the key that names a
-// result's diagonal and transpositions, and for two parts one row for the
-// same notes with the second voice at the unison and at the octave.
+// The listed results as passages (passages.h): for two parts the key that
+// names a result's diagonal and transposition, and one row for the same
+// notes with the second voice at the unison and at the octave; for three
+// parts, which results are later starts and how many starts a passage has,
+// found along the diagonals of its voices.
 #pragma once
 
 #include <algorithm>
@@ -22,25 +24,30 @@ struct TwoPartKey {
   friend bool operator==(const TwoPartKey&, const TwoPartKey&) = default;
 };
 
-// The same for a three-part result: its third melody, the diagonals of the
-// second and third voices against the first, and their transpositions.
-struct ThreePartKey {
-  int32_t thirdMelody;
-  int64_t secondDiagonal;
-  int64_t thirdDiagonal;
-  int32_t secondTransposition;
-  int32_t thirdTransposition;
-  friend bool operator==(const ThreePartKey&, const ThreePartKey&) = default;
-};
-
 struct KeyHash {
   size_t operator()(const TwoPartKey& key) const;
-  size_t operator()(const ThreePartKey& key) const;
 };
 
 // Nothing when a voice starts past the end of its melody.
 std::optional<TwoPartKey> passageKey(const MelodyList& melodies, const TwoPartCounterpoint& record);
-std::optional<ThreePartKey> passageKey(const MelodyList& melodies, const ThreePartCounterpoint& record);
+
+// A three-part passage is a run of results along the diagonals of its
+// voices at the same transpositions, so each of its pairs of voices lies
+// within one two-part passage. A result is a later start exactly when a
+// listed result stands on its diagonals within those two-part passages
+// before it; since they are listed passages from there on, such a result
+// is listed when its start intervals are ones a record has (1 to 13, the
+// third voice's not below the second's).
+
+// Whether r is a later start of a passage, when each of its pairs of voices
+// begins at least `back` notes after the head of its two-part passage
+// (back is the smallest of the three offsets).
+bool isLaterThreePartStart(const MelodyList& melodies, const ThreePartCounterpoint& r, int32_t back);
+
+// The listed starts of the passage that r heads, whose shortest pair of
+// voices sounds for `length` notes, at minLength: r and every later start
+// whose pairs are still at least minLength long.
+uint64_t threePartStarts(const MelodyList& melodies, const ThreePartCounterpoint& r, int32_t length, int32_t minLength);
 
 // One row of the two-part table: a passage and, where the same notes make
 // a passage with the second voice an octave higher (start interval 13
@@ -51,7 +58,8 @@ struct TwoPartRow {
   int32_t rank() const { return octave ? std::max(passage.length, octave->length) : passage.length; }
 };
 
-// The rows of one pair's passages, in the order of their heads.
+// The rows of one pair's passages, given and kept in the order of their
+// heads (listing order).
 std::vector<TwoPartRow> twoPartRows(std::vector<Passage<TwoPartCounterpoint>> passages);
 
 }  // namespace counterpoint::report

@@ -1,16 +1,15 @@
 #include "report/row_picture.h"
 
-#include "core/failure.h"
 #include "render/pitch_placement.h"
 #include "render/record_check.h"
 
 namespace counterpoint::report {
 
-RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record) {
-  const render::OrRefusal<render::CheckedRecord> checked = render::checkRecord(melodies, record, std::nullopt);
-  if (const render::Refusal* refusal = std::get_if<render::Refusal>(&checked)) return {refusal->text, 0, {}, {}};
+RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record, std::span<const int32_t> pairLengths) {
+  const render::OrRefusal<render::CheckedRecord> listed = render::listedRecord(melodies, record, pairLengths);
+  if (const render::Refusal* refusal = std::get_if<render::Refusal>(&listed)) return {refusal->text, 0, {}, {}};
   const render::OrRefusal<render::Passage> placed =
-      render::placedForMidi(render::passageOf(melodies, std::get<render::CheckedRecord>(checked)));
+      render::placedForMidi(render::passageOf(melodies, std::get<render::CheckedRecord>(listed)));
   if (const render::Refusal* refusal = std::get_if<render::Refusal>(&placed)) return {refusal->text, 0, {}, {}};
   const render::Passage& passage = std::get<render::Passage>(placed);
   std::vector<int64_t> transpositions;

@@ -1,13 +1,15 @@
 // What the page needs, beside the melodies and the record, to draw a
 // row's passage exactly as counterpoint-render draws it: how far the
 // passage moves to sound, the forbidden steps after it and the key its
-// notes are named in; or why there is no picture. The voices'
+// notes are named in; or why there is no picture. Found from the lengths
+// the search measured, without measuring again. The voices'
 // transpositions, which the page computes itself, come along so that the
 // page can be handed their names.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ struct RowPicture {
   std::vector<int64_t> transpositions = {};  // semitones, one per voice
 };
 
-RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record);
+// pairLengths as render::listedRecord takes them.
+RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record, std::span<const int32_t> pairLengths);
 
 }  // namespace counterpoint::report

@@ -8,12 +8,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
+#include "core/first_melodies.h"
 #include "core/types.h"
 #include "report/best_records.h"
+#include "report/progress_line.h"
 #include "report/result_passages.h"
+#include "search/counterpoint_search.h"
 
 namespace counterpoint::report {
 
@@ -64,8 +68,24 @@ struct RunSummary {
   size_t threePartKeptPerPair = passagesKeptPerPair;
 };
 
+// Where a run's two-part results come from: slices of first melodies,
+// contiguous and in order, whose results run(slice, take) hands over in
+// listing order, slice being an index into slices, on whichever thread
+// asks.
+struct TwoPartSource {
+  std::vector<FirstMelodyRange> slices;
+  std::function<void(size_t slice, const TwoPartBatchSink& take)> run;
+};
+
+// The search itself, on `threads` threads at once.
+TwoPartSource searchedTwoPart(const MelodyList& melodies, int32_t minLength, int threads);
+
+// The run: the two-part results of source, then the assembly, each slice
+// by slice on `threads` threads, telling progress how far each has come by
+// first melody. The summary is the same whatever the threads and slices.
 // Memory grows with the two-part results the assembly holds, with top and
 // with the passages kept per pair, not with the results listed.
-RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t top);
+RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t top, const TwoPartSource& source,
+                        int threads, ProgressLine& progress);
 
 }  // namespace counterpoint::report

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "cli/file_io.h"
 #include "core/failure.h"
@@ -89,13 +92,27 @@ class FragmentFile {
   uint64_t size_ = 0;
 };
 
-struct Fragment {
-  std::string path;
-  FragmentHeader header;
-};
+// A record's fields read from text "(a,b,...)" at `at`, which moves past
+// it; nothing where the text there is not one.
+template <size_t fieldCount>
+std::optional<std::array<int32_t, fieldCount>> readFields(std::string_view text, size_t& at) {
+  std::array<int32_t, fieldCount> fields{};
+  if (at >= text.size() || text[at] != '(') return std::nullopt;
+  const char* p = text.data() + at + 1;
+  const char* const end = text.data() + text.size();
+  for (size_t k = 0; k < fieldCount; ++k) {
+    const auto [next, error] = std::from_chars(p, end, fields[k]);
+    if (error != std::errc() || next == end || *next != (k + 1 == fieldCount ? ')' : ',')) return std::nullopt;
+    p = next + 1;
+  }
+  at = static_cast<size_t>(p - text.data());
+  return fields;
+}
+
+}  // namespace
 
 // The fragments by shard number, once they make up one whole run.
-std::vector<Fragment> checkedSet(const std::vector<std::string>& paths) {
+std::vector<Fragment> checkedFragmentSet(const std::vector<std::string>& paths) {
   if (paths.empty()) throw Failure("no fragments given (see --help)");
   std::vector<Fragment> fragments;
   for (const std::string& path : paths) fragments.push_back({path, FragmentFile(path).header()});
@@ -145,10 +162,58 @@ std::vector<Fragment> checkedSet(const std::vector<std::string>& paths) {
   return ordered;
 }
 
-}  // namespace
+void readTwoPartRecords(const Fragment& fragment, const TwoPartBatchSink& take) {
+  const FragmentFile file(fragment.path);
+  const FragmentHeader header = file.header();
+  if (header.text() != fragment.header.text()) throw Failure("changed while being read").about(fragment.path);
+  const auto damaged = [&] { return Failure("damaged: its two-part section is not its records").about(fragment.path); };
+  constexpr size_t block = size_t{1} << 20;
+  constexpr size_t batch = 4096;
+  constexpr size_t longestRecordText = 6 * 12 + 1;  // with its comma
+  std::vector<TwoPartCounterpoint> records;
+  std::optional<TwoPartCounterpoint> last;
+  std::string text;  // read, not yet taken
+  for (uint64_t offset = 0; offset < header.twoPartBytes;) {
+    const std::string bytes = file.read(header.twoPartOffset() + offset,
+                                        static_cast<size_t>(std::min<uint64_t>(header.twoPartBytes - offset, block)));
+    if (bytes.empty()) throw Failure("truncated while being read").about(fragment.path);
+    offset += bytes.size();
+    text += bytes;
+    const bool whole = offset == header.twoPartBytes;
+    size_t at = 0;
+    while (at < text.size()) {
+      const size_t attempt = at;
+      if (last && text[at++] != ',') throw damaged();
+      const std::optional<std::array<int32_t, 6>> fields = readFields<6>(text, at);
+      if (!fields) {
+        // A record cut by the end of the block is read whole with the next.
+        if (whole || text.size() - attempt > longestRecordText) throw damaged();
+        at = attempt;
+        break;
+      }
+      const auto [first, second, firstStart, secondStart, interval, length] = *fields;
+      const TwoPartCounterpoint record{first, second, firstStart, secondStart, interval, length};
+      const auto order = [](const TwoPartCounterpoint& r) {
+        return std::tuple(r.firstMelody, r.secondMelody, r.firstStart, r.secondStart, r.startInterval);
+      };
+      if (!header.firsts.contains(first) || second < 0 || second >= header.melodyCount || firstStart < 0 ||
+          secondStart < 0 || interval < lowestStartInterval || interval > highestStartInterval || length < 0 ||
+          (last && order(*last) >= order(record)))
+        throw damaged();
+      last = record;
+      records.push_back(record);
+      if (records.size() == batch) {
+        take(records);
+        records.clear();
+      }
+    }
+    text.erase(0, at);
+  }
+  if (!records.empty()) take(records);
+}
 
 void mergeFragments(const std::vector<std::string>& paths) {
-  const std::vector<Fragment> fragments = checkedSet(paths);
+  const std::vector<Fragment> fragments = checkedFragmentSet(paths);
   // Each section again from its file, which must still hold what was
   // checked.
   const auto writeListing = [&](bool twoPart) {
