@@ -153,10 +153,19 @@ OrRefusal<CheckedRecord> listedRecord(const MelodyList& melodies, const ListedRe
                                       std::span<const int32_t> pairLengths) {
   if (std::find(pairLengths.begin(), pairLengths.end(), 0) != pairLengths.end())
     return checkRecord(melodies, record, std::nullopt);
+  const std::vector<VoiceSource> voices = std::visit([](const auto& listed) { return voicesOf(listed); }, record);
+  const int32_t length = *std::min_element(pairLengths.begin(), pairLengths.end());
+  // A voice whose notes run past its melody's end (a start at its end is
+  // listed at the shortest minimum lengths): refused as checkRecord refuses.
+  for (const VoiceSource& voice : voices)
+    if (voice.melody < 0 || static_cast<size_t>(voice.melody) >= melodies.size() || voice.start < 0 ||
+        static_cast<uint64_t>(voice.start) + static_cast<uint64_t>(length) >
+            melodies[static_cast<size_t>(voice.melody)].size())
+      return checkRecord(melodies, record, std::nullopt);
   if (const auto* twoPart = std::get_if<TwoPartCounterpoint>(&record))
-    return CheckedRecord{voicesOf(*twoPart), {{0, 1, twoPart->startInterval, pairLengths[0]}}, pairLengths[0]};
+    return CheckedRecord{voices, {{0, 1, twoPart->startInterval, pairLengths[0]}}, pairLengths[0]};
   const ThreePartCounterpoint& threePart = std::get<ThreePartCounterpoint>(record);
-  CheckedRecord checked{voicesOf(threePart), {}, *std::min_element(pairLengths.begin(), pairLengths.end())};
+  CheckedRecord checked{voices, {}, length};
   const std::array<ThreePartPair, 3> pairs = pairsOf(threePart);
   for (size_t p = 0; p < pairs.size(); ++p)
     checked.pairs.push_back({pairs[p].firstVoice, pairs[p].secondVoice, pairs[p].startInterval, pairLengths[p]});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "core/failure.h"
@@ -164,6 +165,31 @@ TEST(RecordCheck, GivesTheVoicesAndTheirPairs) {
   EXPECT_EQ(checked.pairs[2].length, 2);
   // The passage is as long as the shortest pair.
   EXPECT_EQ(checked.length, 2);
+}
+
+// Taken as listed, with the lengths the search measured; but a voice
+// that starts at its melody's end (listed at minimum length 0) is refused
+// as the full check refuses it, never read past the melody.
+TEST(RecordCheck, TakesAListedRecordAsMeasuredUnlessAVoiceRunsPastItsMelody) {
+  const MelodyList melodies = {{3, 9, 8, 2, 5}, {9, 7, 10, 9, 1}, {9, 0, 7, 4, 8}};
+  const ListedRecord threePart = ThreePartCounterpoint{0, 1, 2, 0, 0, 0, 5, 8};
+  const CheckedRecord taken = orFail(listedRecord(melodies, threePart, std::array{4, 5, 2}));
+  const CheckedRecord checked = orFail(checkRecord(melodies, threePart, std::nullopt));
+  EXPECT_EQ(taken.length, checked.length);
+  ASSERT_EQ(taken.pairs.size(), checked.pairs.size());
+  for (size_t p = 0; p < taken.pairs.size(); ++p) EXPECT_EQ(taken.pairs[p].length, checked.pairs[p].length);
+
+  const MelodyList twoNotes = {{0, 2}, {7}};
+  EXPECT_EQ(testing::failureText([&] {
+              orFail(listedRecord(twoNotes, TwoPartCounterpoint{0, 0, 0, 2, 1, 1}, std::array{1}));
+            }),
+            testing::failureText([&] {
+              orFail(checkRecord(twoNotes, TwoPartCounterpoint{0, 0, 0, 2, 1, 1}, std::nullopt));
+            }));
+  EXPECT_THAT(testing::failureText([&] {
+                orFail(listedRecord(twoNotes, TwoPartCounterpoint{0, 0, 0, 2, 1, 1}, std::array{1}));
+              }),
+              ::testing::HasSubstr("no such note"));
 }
 
 }  // namespace
