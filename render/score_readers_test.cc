@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 
 #include "render/musicxml_score.h"
@@ -102,7 +101,9 @@ TEST_F(ScoreReaders, MuseScorePlaysThePassageAsWritten) {
   const std::string saved = testing::fileContents(scratch_.path("score.mscx"));
   EXPECT_EQ(saved.find("<transposeChromatic>"), std::string::npos) << "a part transposes";
   EXPECT_NE(saved.find("<concertClefType>F8vb</concertClefType>"), std::string::npos) << "no bass clef with the 8";
-  EXPECT_TRUE(std::regex_search(saved, std::regex(R"(<KeySig>\s*<accidental>-1</accidental>)"))) << "not one flat";
+  std::string compact = saved;  // the saved score without its layout's white space
+  std::erase_if(compact, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; });
+  EXPECT_NE(compact.find("<KeySig><accidental>-1</accidental>"), std::string::npos) << "not one flat";
   EXPECT_NE(saved.find("<tpc>12</tpc>"), std::string::npos) << "no B flat";
   EXPECT_EQ(saved.find("<tpc>24</tpc>"), std::string::npos) << "an A sharp";
 }
