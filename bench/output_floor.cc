@@ -6,10 +6,8 @@
 // standard output. Prints "CPU-SECONDS WALL-SECONDS" on standard error.
 //
 //   output_floor < WORKLOAD > /dev/null
-#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -19,6 +17,7 @@
 
 #include "assembly/three_part_assembly.h"
 #include "assembly/two_part_store.h"
+#include "bench/clocks.h"
 #include "dialogue/console_output.h"
 #include "dialogue/listing_line.h"
 #include "notation/reader.h"
@@ -28,25 +27,15 @@ namespace {
 
 using namespace counterpoint;
 
-double processSeconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-double wallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 // Time spent inside the timed stretches only.
 class Stopwatch {
  public:
   template <typename Work>
   void time(Work&& work) {
-    const double cpu = processSeconds(), wall = wallSeconds();
+    const double cpu = bench::cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), wall = bench::wallSeconds();
     work();
-    cpu_ += processSeconds() - cpu;
-    wall_ += wallSeconds() - wall;
+    cpu_ += bench::cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
+    wall_ += bench::wallSeconds() - wall;
   }
   double cpu() const { return cpu_; }
   double wall() const { return wall_; }

@@ -14,7 +14,6 @@
 //   slice_profile CORES... < WORKLOAD
 //
 // Prints one line of figures per number of cores (see main).
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +27,7 @@
 
 #include "assembly/three_part_assembly.h"
 #include "assembly/two_part_store.h"
+#include "bench/clocks.h"
 #include "notation/reader.h"
 #include "parallel/ordered_listings.h"
 #include "parallel/slice_plan.h"
@@ -37,18 +37,6 @@ namespace {
 
 using namespace counterpoint;
 
-double threadSeconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-double processSeconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 // Runs work(first melody, listing) for every first melody as a slice of
 // its own on one worker thread, the text dropped; the seconds of each.
 template <typename Work>
@@ -56,9 +44,9 @@ std::vector<double> secondsPerMelody(size_t melodyCount, Work&& work) {
   std::vector<double> seconds(melodyCount, 0);
   const TextSink drop = [](std::string_view) {};
   writeSlicesInOrder(melodyCount, 1, std::span(&drop, 1), [&](size_t melody, size_t, std::span<SliceListing> listings) {
-    const double start = threadSeconds();
+    const double start = bench::cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     work(static_cast<int32_t>(melody), listings[0]);
-    seconds[melody] = threadSeconds() - start;
+    seconds[melody] = bench::cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
   });
   return seconds;
 }
@@ -92,7 +80,7 @@ int main(int argc, char** argv) {
   std::vector<size_t> coreCounts;
   for (int a = 1; a < argc; ++a) coreCounts.push_back(static_cast<size_t>(std::max(1, std::atoi(argv[a]))));
   if (coreCounts.empty()) coreCounts = {1, 2, 4, 8, 16, 32, 64};
-  const double begin = processSeconds();
+  const double begin = bench::cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   std::string melodyLine, lengthLine;
   std::getline(std::cin, melodyLine);
   std::getline(std::cin, lengthLine);
@@ -103,7 +91,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const TwoPartSearch search(*melodies, *minLength);
-  const double beforeSearch = processSeconds();
+  const double beforeSearch = bench::cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 
   std::vector<TwoPartStore> held;
   for (size_t m = 0; m < melodies->size(); ++m) held.emplace_back(static_cast<int32_t>(m));
@@ -116,19 +104,19 @@ int main(int argc, char** argv) {
           }
         });
       });
-  const double afterSearch = processSeconds();
+  const double afterSearch = bench::cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   TwoPartStore store;
   for (TwoPartStore& slice : held) store.takeOver(std::move(slice));
   store.finish();
   const std::vector<int64_t> assemblyPlan = assemblyWork(store);
   AssemblyMemory memory;
-  const double beforeAssembly = processSeconds();
+  const double beforeAssembly = bench::cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   const std::vector<double> assemblySeconds =
       secondsPerMelody(melodies->size(), [&](int32_t melody, SliceListing& listing) {
         assembleThreePart(store, {melody, melody + 1}, memory,
                           [&](const ThreePartCounterpoint& record) { listing.add(record); });
       });
-  const double end = processSeconds();
+  const double end = bench::cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 
   // Before the search (reading, the search's plan), and between the
   // phases (joining the slices' results, planning the assembly).
