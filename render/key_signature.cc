@@ -24,7 +24,8 @@ constexpr int dominantStep = 7;
 constexpr int leadingToneStep = 11;
 
 int pitchClassOf(int64_t pitch) {
-  return static_cast<int>(((pitch % semitonesPerOctave) + semitonesPerOctave) % semitonesPerOctave);
+  const int remainder = static_cast<int>(pitch % semitonesPerOctave);
+  return remainder < 0 ? remainder + semitonesPerOctave : remainder;
 }
 
 int tonicOf(Key key) {
@@ -65,25 +66,38 @@ size_t keyIndex(Key key) {
 }
 
 Key keyOfPitches(const std::vector<int64_t>& pitches) {
-  int counts[semitonesPerOctave] = {};
-  for (const int64_t pitch : pitches) ++counts[pitchClassOf(pitch)];
+  // The counts laid out twice over, so that a tonic plus a step up to an
+  // octave reads its pitch class's count without wrapping.
+  int counts[2 * semitonesPerOctave] = {};
+  // Counted in four tallies, the notes in turn, so that a run of one pitch
+  // class does not wait on its own count.
+  constexpr size_t tallies = 4;
+  int tally[tallies][semitonesPerOctave] = {};
+  for (size_t p = 0; p < pitches.size(); ++p) ++tally[p % tallies][pitchClassOf(pitches[p])];
+  for (int pitchClass = 0; pitchClass < semitonesPerOctave; ++pitchClass) {
+    for (const auto& counted : tally) counts[pitchClass] += counted[pitchClass];
+    counts[pitchClass + semitonesPerOctave] = counts[pitchClass];
+  }
   Key best = cMajor;
   std::tuple<int, int, int, bool> bestScore{-1, 0, 0, false};
-  for (const Key key : allKeys()) {
-    const int tonic = tonicOf(key);
-    int held = 0;
-    if (key.minor) {
-      for (const int step : minorSteps) held += counts[pitchClassOf(tonic + step)];
-    } else {
-      for (const int step : majorSteps) held += counts[pitchClassOf(tonic + step)];
+  // In the order of allKeys().
+  for (const bool minor : {false, true})
+    for (int fifths = fewestFifths; fifths <= mostFifths; ++fifths) {
+      const Key key{fifths, minor};
+      const int tonic = tonicOf(key);
+      int held = 0;
+      if (minor) {
+        for (const int step : minorSteps) held += counts[tonic + step];
+      } else {
+        for (const int step : majorSteps) held += counts[tonic + step];
+      }
+      const int weight = 2 * counts[tonic] + counts[tonic + dominantStep];
+      const std::tuple<int, int, int, bool> score{held, weight, -std::abs(fifths), !minor};
+      if (score > bestScore) {
+        bestScore = score;
+        best = key;
+      }
     }
-    const int weight = 2 * counts[tonic] + counts[pitchClassOf(tonic + dominantStep)];
-    const std::tuple<int, int, int, bool> score{held, weight, -std::abs(key.fifths), !key.minor};
-    if (score > bestScore) {
-      bestScore = score;
-      best = key;
-    }
-  }
   return best;
 }
 
