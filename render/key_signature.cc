@@ -65,40 +65,51 @@ size_t keyIndex(Key key) {
   return static_cast<size_t>(key.fifths - fewestFifths + (key.minor ? mostFifths - fewestFifths + 1 : 0));
 }
 
-Key keyOfPitches(const std::vector<int64_t>& pitches) {
-  // The counts laid out twice over, so that a tonic plus a step up to an
-  // octave reads its pitch class's count without wrapping.
-  int counts[2 * semitonesPerOctave] = {};
-  // Counted in four tallies, the notes in turn, so that a run of one pitch
-  // class does not wait on its own count.
-  constexpr size_t tallies = 4;
-  int tally[tallies][semitonesPerOctave] = {};
-  for (size_t p = 0; p < pitches.size(); ++p) ++tally[p % tallies][pitchClassOf(pitches[p])];
-  for (int pitchClass = 0; pitchClass < semitonesPerOctave; ++pitchClass) {
-    for (const auto& counted : tally) counts[pitchClass] += counted[pitchClass];
-    counts[pitchClass + semitonesPerOctave] = counts[pitchClass];
+namespace {
+
+// How many notes of each pitch class, laid out twice over so that a tonic
+// plus a step up to an octave reads its pitch class's count without
+// wrapping.
+class PitchClassCounts {
+ public:
+  void add(int64_t pitch) { ++counts_[pitchClassOf(pitch)]; }
+
+  // The key of the notes counted, as keyOfPitches tells it.
+  Key key() {
+    std::copy_n(counts_, semitonesPerOctave, counts_ + semitonesPerOctave);
+    Key best = cMajor;
+    std::tuple<int, int, int, bool> bestScore{-1, 0, 0, false};
+    // In the order of allKeys().
+    for (const bool minor : {false, true})
+      for (int fifths = fewestFifths; fifths <= mostFifths; ++fifths) {
+        const Key key{fifths, minor};
+        const int tonic = tonicOf(key);
+        int held = 0;
+        if (minor) {
+          for (const int step : minorSteps) held += counts_[tonic + step];
+        } else {
+          for (const int step : majorSteps) held += counts_[tonic + step];
+        }
+        const int weight = 2 * counts_[tonic] + counts_[tonic + dominantStep];
+        const std::tuple<int, int, int, bool> score{held, weight, -std::abs(fifths), !minor};
+        if (score > bestScore) {
+          bestScore = score;
+          best = key;
+        }
+      }
+    return best;
   }
-  Key best = cMajor;
-  std::tuple<int, int, int, bool> bestScore{-1, 0, 0, false};
-  // In the order of allKeys().
-  for (const bool minor : {false, true})
-    for (int fifths = fewestFifths; fifths <= mostFifths; ++fifths) {
-      const Key key{fifths, minor};
-      const int tonic = tonicOf(key);
-      int held = 0;
-      if (minor) {
-        for (const int step : minorSteps) held += counts[tonic + step];
-      } else {
-        for (const int step : majorSteps) held += counts[tonic + step];
-      }
-      const int weight = 2 * counts[tonic] + counts[tonic + dominantStep];
-      const std::tuple<int, int, int, bool> score{held, weight, -std::abs(fifths), !minor};
-      if (score > bestScore) {
-        bestScore = score;
-        best = key;
-      }
-    }
-  return best;
+
+ private:
+  int counts_[2 * semitonesPerOctave] = {};
+};
+
+}  // namespace
+
+Key keyOfPitches(const std::vector<int64_t>& pitches) {
+  PitchClassCounts counts;
+  for (const int64_t pitch : pitches) counts.add(pitch);
+  return counts.key();
 }
 
 Key transposedKey(Key key, int64_t semitones) {
@@ -109,10 +120,10 @@ Key transposedKey(Key key, int64_t semitones) {
 }
 
 Key passageKey(const Passage& passage) {
-  std::vector<int64_t> pitches;
+  PitchClassCounts counts;
   for (const PassageVoice& voice : passage.voices)
-    for (const int64_t pitch : voice.pitches) pitches.push_back(pitch - voice.transposition);
-  return keyOfPitches(pitches);
+    for (const int64_t pitch : voice.pitches) counts.add(pitch - voice.transposition);
+  return counts.key();
 }
 
 Key voiceKey(const Passage& passage, size_t voice) {
