@@ -24,7 +24,8 @@ constexpr int dominantStep = 7;
 constexpr int leadingToneStep = 11;
 
 int pitchClassOf(int64_t pitch) {
-  return static_cast<int>(((pitch % semitonesPerOctave) + semitonesPerOctave) % semitonesPerOctave);
+  const int remainder = static_cast<int>(pitch % semitonesPerOctave);
+  return remainder < 0 ? remainder + semitonesPerOctave : remainder;
 }
 
 int tonicOf(Key key) {
@@ -64,27 +65,51 @@ size_t keyIndex(Key key) {
   return static_cast<size_t>(key.fifths - fewestFifths + (key.minor ? mostFifths - fewestFifths + 1 : 0));
 }
 
-Key keyOfPitches(const std::vector<int64_t>& pitches) {
-  int counts[semitonesPerOctave] = {};
-  for (const int64_t pitch : pitches) ++counts[pitchClassOf(pitch)];
-  Key best = cMajor;
-  std::tuple<int, int, int, bool> bestScore{-1, 0, 0, false};
-  for (const Key key : allKeys()) {
-    const int tonic = tonicOf(key);
-    int held = 0;
-    if (key.minor) {
-      for (const int step : minorSteps) held += counts[pitchClassOf(tonic + step)];
-    } else {
-      for (const int step : majorSteps) held += counts[pitchClassOf(tonic + step)];
-    }
-    const int weight = 2 * counts[tonic] + counts[pitchClassOf(tonic + dominantStep)];
-    const std::tuple<int, int, int, bool> score{held, weight, -std::abs(key.fifths), !key.minor};
-    if (score > bestScore) {
-      bestScore = score;
-      best = key;
-    }
+namespace {
+
+// How many notes of each pitch class, laid out twice over so that a tonic
+// plus a step up to an octave reads its pitch class's count without
+// wrapping.
+class PitchClassCounts {
+ public:
+  void add(int64_t pitch) { ++counts_[pitchClassOf(pitch)]; }
+
+  // The key of the notes counted, as keyOfPitches tells it.
+  Key key() {
+    std::copy_n(counts_, semitonesPerOctave, counts_ + semitonesPerOctave);
+    Key best = cMajor;
+    std::tuple<int, int, int, bool> bestScore{-1, 0, 0, false};
+    // In the order of allKeys().
+    for (const bool minor : {false, true})
+      for (int fifths = fewestFifths; fifths <= mostFifths; ++fifths) {
+        const Key key{fifths, minor};
+        const int tonic = tonicOf(key);
+        int held = 0;
+        if (minor) {
+          for (const int step : minorSteps) held += counts_[tonic + step];
+        } else {
+          for (const int step : majorSteps) held += counts_[tonic + step];
+        }
+        const int weight = 2 * counts_[tonic] + counts_[tonic + dominantStep];
+        const std::tuple<int, int, int, bool> score{held, weight, -std::abs(fifths), !minor};
+        if (score > bestScore) {
+          bestScore = score;
+          best = key;
+        }
+      }
+    return best;
   }
-  return best;
+
+ private:
+  int counts_[2 * semitonesPerOctave] = {};
+};
+
+}  // namespace
+
+Key keyOfPitches(const std::vector<int64_t>& pitches) {
+  PitchClassCounts counts;
+  for (const int64_t pitch : pitches) counts.add(pitch);
+  return counts.key();
 }
 
 Key transposedKey(Key key, int64_t semitones) {
@@ -95,10 +120,10 @@ Key transposedKey(Key key, int64_t semitones) {
 }
 
 Key passageKey(const Passage& passage) {
-  std::vector<int64_t> pitches;
+  PitchClassCounts counts;
   for (const PassageVoice& voice : passage.voices)
-    for (const int64_t pitch : voice.pitches) pitches.push_back(pitch - voice.transposition);
-  return keyOfPitches(pitches);
+    for (const int64_t pitch : voice.pitches) counts.add(pitch - voice.transposition);
+  return counts.key();
 }
 
 Key voiceKey(const Passage& passage, size_t voice) {

@@ -64,6 +64,7 @@ class VoicePitches {
 Passage passageOf(const MelodyList& melodies, const CheckedRecord& record) {
   Passage passage{{}, record.length, forbiddenNextOf(melodies, record)};
   const Pitch base = noteOf(melodies, record.voices[0], 0);
+  passage.voices.reserve(record.voices.size());
   for (const VoiceSource& source : record.voices) {
     const VoicePitches pitches(melodies, source, base);
     PassageVoice voice{source, {}, std::nullopt, 0};

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "search/alignment.h"
 
@@ -104,7 +105,7 @@ OrRefusal<CheckedRecord> checkTwoPart(const MelodyList& melodies, const TwoPartC
   if (r.length != length) return refusal("length", r.length, "this alignment measures " + notesText(length));
   if (minLength && length < *minLength)
     return refusal("length", r.length, "below --min-length " + std::to_string(*minLength));
-  return CheckedRecord{voices, {{0, 1, r.startInterval, length}}, length};
+  return CheckedRecord{std::move(voices), {{0, 1, r.startInterval, length}}, length};
 }
 
 OrRefusal<CheckedRecord> checkThreePart(const MelodyList& melodies, const ThreePartCounterpoint& r,
@@ -153,7 +154,7 @@ OrRefusal<CheckedRecord> listedRecord(const MelodyList& melodies, const ListedRe
                                       std::span<const int32_t> pairLengths) {
   if (std::find(pairLengths.begin(), pairLengths.end(), 0) != pairLengths.end())
     return checkRecord(melodies, record, std::nullopt);
-  const std::vector<VoiceSource> voices = std::visit([](const auto& listed) { return voicesOf(listed); }, record);
+  std::vector<VoiceSource> voices = std::visit([](const auto& listed) { return voicesOf(listed); }, record);
   const int32_t length = *std::min_element(pairLengths.begin(), pairLengths.end());
   // A voice whose notes run past its melody's end (a start at its end is
   // listed at the shortest minimum lengths): refused as checkRecord refuses.
@@ -163,10 +164,11 @@ OrRefusal<CheckedRecord> listedRecord(const MelodyList& melodies, const ListedRe
             melodies[static_cast<size_t>(voice.melody)].size())
       return checkRecord(melodies, record, std::nullopt);
   if (const auto* twoPart = std::get_if<TwoPartCounterpoint>(&record))
-    return CheckedRecord{voices, {{0, 1, twoPart->startInterval, pairLengths[0]}}, pairLengths[0]};
+    return CheckedRecord{std::move(voices), {{0, 1, twoPart->startInterval, pairLengths[0]}}, pairLengths[0]};
   const ThreePartCounterpoint& threePart = std::get<ThreePartCounterpoint>(record);
-  CheckedRecord checked{voices, {}, length};
+  CheckedRecord checked{std::move(voices), {}, length};
   const std::array<ThreePartPair, 3> pairs = pairsOf(threePart);
+  checked.pairs.reserve(pairs.size());
   for (size_t p = 0; p < pairs.size(); ++p)
     checked.pairs.push_back({pairs[p].firstVoice, pairs[p].secondVoice, pairs[p].startInterval, pairLengths[p]});
   return checked;

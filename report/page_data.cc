@@ -22,8 +22,11 @@ namespace counterpoint::report {
 
 namespace {
 
+// JSON text added at the end of a string.
 class Json {
  public:
+  explicit Json(std::string& text) : text_(text) {}
+
   Json& raw(std::string_view text) {
     text_ += text;
     return *this;
@@ -46,8 +49,6 @@ class Json {
     }
     return raw("]");
   }
-  std::string take() { return std::move(text_); }
-  void reserve(size_t bytes) { text_.reserve(bytes); }
 
  private:
   template <typename Integer>
@@ -58,7 +59,7 @@ class Json {
     return *this;
   }
 
-  std::string text_;
+  std::string& text_;
 };
 
 template <typename Range>
@@ -315,11 +316,15 @@ void writeColumns(Json& json) {
 
 }  // namespace
 
-std::string pageData(const PageFacts& facts) {
+size_t pageDataBytes(const RunSummary& summary) {
+  // A row takes about 60 to 90 bytes; the rest, with the melodies and
+  // their names, seldom more than a few hundred kilobytes.
+  return 128 * (summary.twoPartRows.size() + summary.threePartRows.size()) + (1 << 20);
+}
+
+void writePageData(std::string& text, const PageFacts& facts) {
   const RunSummary& summary = facts.summary;
-  Json json;
-  // About what a row takes, so that the text grows in place.
-  json.reserve(64 * (summary.twoPartRows.size() + summary.threePartRows.size()) + (1 << 16));
+  Json json(text);
   json.raw("{").key("melodies").raw("[");
   for (size_t m = 0; m < facts.melodies.size(); ++m) json.raw(m ? ",\n" : "\n").numbers(facts.melodies[m]);
   json.raw("],\n").key("names");
@@ -361,7 +366,6 @@ std::string pageData(const PageFacts& facts) {
   json.raw(",\n");
   writeTranspositionWords(json, transpositions);
   json.raw("}");
-  return json.take();
 }
 
 }  // namespace counterpoint::report

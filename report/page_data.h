@@ -26,6 +26,10 @@ struct PageFacts {
   std::string renderCommand;  // the counterpoint-render command up to --record
 };
 
-std::string pageData(const PageFacts& facts);
+// About how many bytes the data takes, at most, as a rule.
+size_t pageDataBytes(const RunSummary& summary);
+
+// Adds the data at the end of text.
+void writePageData(std::string& text, const PageFacts& facts);
 
 }  // namespace counterpoint::report

@@ -68,9 +68,10 @@ std::vector<std::string> writeReport(const CommandLine& line, std::string_view p
                                                               : fragmentsTwoPart(line.shards, melodies, *minLength),
                                           threads, progress);
   progress.update([] { return std::string("writing the page"); });
-  std::vector<cli::OutputFile> files = {
-      {line.outPath, reportPage(pageData({melodies, names, *minLength, line.top, summary,
-                                          renderCommand(line, *minLength, programPath)}))}};
+  std::vector<cli::OutputFile> files = {{line.outPath, reportPage(pageDataBytes(summary), [&](std::string& text) {
+                                           writePageData(text, {melodies, names, *minLength, line.top, summary,
+                                                                renderCommand(line, *minLength, programPath)});
+                                         })}};
   if (line.twoPartCsv) files.push_back({*line.twoPartCsv, twoPartCsv(names, summary.twoPartRows)});
   if (line.threePartCsv) files.push_back({*line.threePartCsv, threePartCsv(names, summary.threePartRows)});
   cli::writeOutputFiles(files, line.force);

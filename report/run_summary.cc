@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -86,25 +87,24 @@ class TableRows {
 
   // The rows of one pair, in listing order.
   void addPair(std::vector<Row> rows) {
-    // Ordered as small entries, the rows themselves moved once. Within a
-    // pair the rows are in listing order: of equal ranks the earlier first.
-    struct Entry {
-      int32_t rank;
-      size_t row;
-    };
-    std::vector<Entry> entries(rows.size());
-    for (size_t r = 0; r < rows.size(); ++r) entries[r] = {rankOf(rows[r]), r};
-    const auto before = [](const Entry& a, const Entry& b) { return ranksBefore(a.rank, a.row, b.rank, b.row); };
-    const auto kept = entries.begin() + static_cast<ptrdiff_t>(std::min(entries.size(), keptPerPair_));
-    std::nth_element(entries.begin(), kept, entries.end(), before);
-    std::sort(entries.begin(), kept, before);
     for (const Row& row : rows) best_.add(row, rankOf(row), positionOf(row));
-    pairBegins_.push_back(pairRows_.size());
-    for (auto entry = entries.begin(); entry != kept; ++entry) {
-      const uint64_t position = positionOf(rows[entry->row]);
-      pairRows_.push_back({std::move(rows[entry->row]), entry->rank, position});
-    }
-    while (keptPerPair_ > 0 && pairRows_.size() > pairRowsPerTable) keepPerPair(keptPerPair_ / 2);
+    keepOfPair(std::move(rows));
+  }
+
+  // The next row of the pair being gathered, in listing order; closePair
+  // ends the pair. Only as many rows are held as the pair may keep, and
+  // as many again.
+  void addToPair(Row row) {
+    const int32_t rank = rankOf(row);
+    best_.add(row, rank, positionOf(row));
+    if (pendingFloor_ && rank <= *pendingFloor_) return;  // ranks after the pair's best so far
+    pending_.push_back(std::move(row));
+    if (pending_.size() >= 2 * keptPerPair_ + pendingSlack) keepBestPending();
+  }
+
+  void closePair() {
+    if (!pending_.empty()) keepOfPair(std::exchange(pending_, {}));
+    pendingFloor_.reset();
   }
 
   // Takes over the rows of the next slice of the run, whose positions
@@ -164,6 +164,60 @@ class TableRows {
   size_t keptPerPair() const { return keptPerPair_; }
 
  private:
+  // Rows held of the pair being gathered beyond twice what it may keep,
+  // so that they are sorted out in batches.
+  static constexpr size_t pendingSlack = 256;
+
+  // A row of a pair by its rank and its place among the pair's rows, in
+  // listing order: of equal ranks the earlier first.
+  struct Entry {
+    int32_t rank;
+    size_t row;
+  };
+  static bool entryBefore(const Entry& a, const Entry& b) { return ranksBefore(a.rank, a.row, b.rank, b.row); }
+
+  // The best `count` of the rows as small entries, in no order.
+  static std::vector<Entry> bestEntries(const std::vector<Row>& rows, size_t count) {
+    std::vector<Entry> entries(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) entries[r] = {rankOf(rows[r]), r};
+    const auto kept = entries.begin() + static_cast<ptrdiff_t>(std::min(entries.size(), count));
+    std::nth_element(entries.begin(), kept, entries.end(), entryBefore);
+    entries.erase(kept, entries.end());
+    return entries;
+  }
+
+  // The pair's rows, in listing order, their best kept as the run's table
+  // keeps them (the run's best have been offered them), each moved once.
+  void keepOfPair(std::vector<Row> rows) {
+    std::vector<Entry> entries = bestEntries(rows, keptPerPair_);
+    std::sort(entries.begin(), entries.end(), entryBefore);
+    pairBegins_.push_back(pairRows_.size());
+    for (const Entry& entry : entries) {
+      const uint64_t position = positionOf(rows[entry.row]);
+      pairRows_.push_back({std::move(rows[entry.row]), entry.rank, position});
+    }
+    while (keptPerPair_ > 0 && pairRows_.size() > pairRowsPerTable) keepPerPair(keptPerPair_ / 2);
+  }
+
+  // Lets go of the pending rows beyond the pair's best keptPerPair_: that
+  // number only falls, so they could never be kept. The rest stay in
+  // listing order.
+  void keepBestPending() {
+    std::vector<Entry> entries = bestEntries(pending_, keptPerPair_);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.row < b.row; });
+    size_t to = 0;
+    for (const Entry& entry : entries) {
+      if (entry.row != to) pending_[to] = std::move(pending_[entry.row]);
+      ++to;
+    }
+    pending_.erase(pending_.begin() + static_cast<ptrdiff_t>(to), pending_.end());
+    // A later row ranks after an earlier one of its rank.
+    if (!entries.empty() && entries.size() == keptPerPair_)
+      pendingFloor_ = std::min_element(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+                        return a.rank < b.rank;
+                      })->rank;
+  }
+
   // Keeps at most `kept` rows of each pair, each pair's best.
   void keepPerPair(size_t kept) {
     if (kept >= keptPerPair_) return;
@@ -180,8 +234,10 @@ class TableRows {
 
   BestRecords<Row> best_;
   size_t keptPerPair_ = passagesKeptPerPair;
-  std::vector<Ranked<Row>> pairRows_;  // each pair's best, best first, pair after pair
-  std::vector<size_t> pairBegins_;     // where each pair's rows begin
+  std::vector<Ranked<Row>> pairRows_;    // each pair's best, best first, pair after pair
+  std::vector<size_t> pairBegins_;       // where each pair's rows begin
+  std::vector<Row> pending_;             // the pair being gathered, in listing order
+  std::optional<int32_t> pendingFloor_;  // the rank a later row of the pair must pass to be kept
 };
 
 // Tells progress, from any thread, how many first melodies of a stage are
@@ -270,14 +326,14 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const Two
 // melody; a passage's later starts are counted only when it is kept.
 void summarizeThreePart(const MelodyList& melodies, const TwoPartStore& store, FirstMelodyRange firsts,
                         AssemblyMemory& memory, int threads, ThreePartSlice& slice, StageProgress& progress) {
-  uint64_t told = 0;  // results told to progress
-  std::vector<ThreePartRow> heads;
+  uint64_t told = 0;   // results told to progress
+  uint64_t heads = 0;  // of the group's passages
   std::pair<int32_t, int32_t> groupMelodies{-1, -1};
   const auto closeGroup = [&] {
     progress.found(slice.count - std::exchange(told, slice.count));
-    if (heads.empty()) return;
-    slice.passages += heads.size();
-    slice.rows.addPair(std::exchange(heads, {}));
+    if (heads == 0) return;
+    slice.passages += std::exchange(heads, 0);
+    slice.rows.closePair();
   };
   assembleThreePart(
       store, firsts, memory,
@@ -295,7 +351,8 @@ void summarizeThreePart(const MelodyList& melodies, const TwoPartStore& store, F
         slice.lengths.add(shortest);
         const uint64_t at = slice.count++;
         if (offset > 0 && isLaterThreePartStart(melodies, r, offset)) return;
-        heads.push_back({{r, {pairs[0].length, pairs[1].length, pairs[2].length}}, at, shortest});
+        ++heads;
+        slice.rows.addToPair({{r, {pairs[0].length, pairs[1].length, pairs[2].length}}, at, shortest});
       },
       GroupLookup::cheapest, threads);
   closeGroup();
