@@ -58,17 +58,24 @@ same_as_expected() {
 
 run_parallel() {
   command -v parallel >/dev/null || skip "GNU parallel is not installed"
+  # A home of its own keeps parallel's files out of the user's; a shell is
+  # named for the jobs over ssh, as a login has one. CI may set neither.
+  export HOME="$scratch/home" SHELL="${SHELL:-/bin/sh}"
+  mkdir "$HOME"
   mkdir local
   "$recipes/shards-parallel.sh" "$scratch/melodies.txt" "$min_length" 5 local >/dev/null
   same_as_expected local/listings.txt "GNU parallel on this machine"
 
   # parallel runs "ssh [options] HOST -- COMMAND"; the stand-in runs the
-  # command here.
+  # command here, starting in the home folder with a login shell named, as a
+  # login over ssh does (parallel names a working folder beneath the home
+  # folder relative to it, and runs each job in $SHELL).
   cat > ssh-here <<'SSH'
 #!/bin/sh
 while [ $# -gt 0 ]; do case "$1" in -l|-p|-o|-i) shift 2 ;; -*) shift ;; *) break ;; esac; done
 shift
 [ "${1:-}" = "--" ] && shift
+cd "$HOME" || exit 255
 exec sh -c "$*"
 SSH
   chmod +x ssh-here
