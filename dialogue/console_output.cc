@@ -16,10 +16,15 @@ constexpr size_t blockSize = 1 << 16;
 
 ConsoleOutput::ConsoleOutput(int fd, bool lineBuffered) : fd_(fd), lineBuffered_(lineBuffered), buffer_(blockSize) {}
 
-void ConsoleOutput::flush() {
-  const int error = cli::writeAll(fd_, std::string_view(buffer_.data(), used_));
-  used_ = 0;  // written or lost: a failed flush does not write it again
+void ConsoleOutput::writeOut(std::string_view text) const {
+  const int error = cli::writeAll(fd_, text);
   if (error != 0) throw Failure(std::string("cannot write standard output: ") + std::strerror(error));
+}
+
+void ConsoleOutput::flush() {
+  const size_t used = used_;
+  used_ = 0;  // written or lost: a failed flush does not write it again
+  writeOut(std::string_view(buffer_.data(), used));
 }
 
 void ConsoleOutput::makeRoom(size_t n) {
@@ -28,6 +33,13 @@ void ConsoleOutput::makeRoom(size_t n) {
 }
 
 void ConsoleOutput::write(std::string_view text) {
+  // Half a block or more goes out as it stands, after what the buffer
+  // holds, rather than copied through it.
+  if (text.size() >= blockSize / 2) {
+    flush();
+    writeOut(text);
+    return;
+  }
   while (!text.empty()) {
     if (used_ == buffer_.size()) flush();
     const size_t part = std::min(text.size(), buffer_.size() - used_);

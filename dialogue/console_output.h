@@ -27,6 +27,7 @@ class ConsoleOutput {
 
  private:
   void makeRoom(size_t n);  // flushes, and grows the buffer if n needs it
+  void writeOut(std::string_view text) const;
 
   int fd_;
   bool lineBuffered_;

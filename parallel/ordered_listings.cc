@@ -65,13 +65,13 @@ class OrderedListings {
     if (stopped_) throw Stopped{};
     pending.bytes += chunk.size;
     pending.chunks.push_back(std::move(chunk));
-    writer_.notify_one();
+    wakeWriterFor(slice, listing);
   }
 
   void finish(size_t slice, size_t listing) {
     const std::lock_guard lock(mutex_);
     pendingOf(slice, listing).finished = true;
-    writer_.notify_one();
+    wakeWriterFor(slice, listing);
   }
 
   // Stops the run for a failure; the first one is thrown in the end.
@@ -140,6 +140,12 @@ class OrderedListings {
   };
 
   Pending& pendingOf(size_t slice, size_t listing) { return pending_[slice * listingCount_ + listing]; }
+
+  // The writer waits only for the first slice of each listing not yet
+  // written whole: news of a later slice would wake it for nothing.
+  void wakeWriterFor(size_t slice, size_t listing) {
+    if (slice == heads_[listing].slice) writer_.notify_one();
+  }
 
   size_t firstUnwritten() const {
     size_t first = sliceCount_;
