@@ -18,6 +18,14 @@ namespace {
 
 using namespace counterpoint;
 
+// "first melodies 3 to 7 of 20", both ends included, numbered from 0 as in
+// the listings; "no first melodies of 20" for an empty slice.
+std::string firstMelodiesText(FirstMelodyRange firsts, size_t melodyCount) {
+  const std::string of = " of " + std::to_string(melodyCount);
+  if (firsts.empty()) return "no first melodies" + of;
+  return "first melodies " + std::to_string(firsts.begin) + " to " + std::to_string(firsts.end - 1) + of;
+}
+
 void writeShard(const shard::ShardCommandLine& line) {
   const MelodyList melodies = cli::readMelodies(line.melodies, line.melodiesFile);
   const std::optional<int32_t> minLength = parseMinLength(line.minLength);
@@ -49,8 +57,7 @@ void writeShard(const shard::ShardCommandLine& line) {
   fragment.writeAt(0, header.text());
   fragment.commit();
   cli::writeStandardOutput("wrote " + line.outPath + ": shard " + std::to_string(line.shard) + " of " +
-                           std::to_string(line.shardCount) + ", first melodies " + std::to_string(header.firsts.begin) +
-                           " to " + std::to_string(header.firsts.end) + " of " + std::to_string(melodies.size()) +
+                           std::to_string(line.shardCount) + ", " + firstMelodiesText(header.firsts, melodies.size()) +
                            "\n");
 }
 

@@ -106,8 +106,10 @@ TEST_F(ShardPrograms, MergedShardsListWhatOneProcessLists) {
 TEST_F(ShardPrograms, AShardSaysWhatItWroteAndNoMelodiesMergeToEmptyListings) {
   const std::string file = melodiesFile("none.txt", "[]");
   const testing::CommandRun written = shard(file, "4", "0/2", "a");
-  EXPECT_EQ(written.out, "wrote " + path("a") + ": shard 0 of 2, first melodies 0 to 0 of 0\n");
+  EXPECT_EQ(written.out, "wrote " + path("a") + ": shard 0 of 2, no first melodies of 0\n");
   EXPECT_EQ(written.status, 0);
+  const std::string three = melodiesFile("three.txt", "[[60,62,64,65],[64,65,67,69],[55,57,59,60]]");
+  EXPECT_EQ(shard(three, "4", "0/1", "c").out, "wrote " + path("c") + ": shard 0 of 1, first melodies 0 to 2 of 3\n");
   ASSERT_EQ(shard(file, "4", "1/2", "b").status, 0);
   EXPECT_EQ(merge({"b", "a"}).out, "[]\n[]\n");
 }
