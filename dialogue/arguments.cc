@@ -9,7 +9,7 @@ namespace counterpoint {
 namespace {
 
 constexpr std::string_view usageText =
-    "Usage: counterpoint [--threads N]\n"
+    "usage: counterpoint [--threads N]\n"
     "       counterpoint --help | --version\n"
     "\n"
     "Asks on standard input for a list of melodies (for example\n"

@@ -24,7 +24,7 @@ struct CommandLine {
 
 inline constexpr std::string_view usageText =
     "usage: counterpoint-import [--legend FILE] [--split-at-rests] [--min-notes N] [--quiet]\n"
-    "                          [--strict] [--chord-window W] SCORE...\n"
+    "                           [--strict] [--chord-window W] SCORE...\n"
     "\n"
     "Reads scores (MusicXML .musicxml/.xml, compressed MusicXML .mxl, MIDI .mid/.midi,\n"
     "ABC .abc, Humdrum **kern .krn; the format is told from the content) and writes all\n"

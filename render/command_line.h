@@ -20,7 +20,7 @@ struct CommandLine {
 
 inline constexpr std::string_view usageText =
     "usage: counterpoint-render (--melodies LINE | --melodies-file FILE) --record RECORD\n"
-    "                          [--legend FILE] [--min-length N] --out STEM [--force]\n"
+    "                           [--legend FILE] [--min-length N] --out STEM [--force]\n"
     "\n"
     "Renders one record of the counterpoint listings as STEM.mid, STEM.svg and STEM.musicxml.\n"
     "\n"

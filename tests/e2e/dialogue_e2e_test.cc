@@ -133,7 +133,7 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesTheRest) {
     int status;
   };
   const std::vector<Case> cases = {
-      {{"--help"}, "Usage: counterpoint [--threads N]\n", "", 0},
+      {{"--help"}, "usage: counterpoint [--threads N]\n", "", 0},
       {{"--version"}, "counterpoint " COUNTERPOINT_VERSION "\n", "", 0},
       {{"--help", "--version"}, "", "counterpoint: --help takes no further arguments\n", 1},
       {{"--threads", "2", "--version"}, "", "counterpoint: --version takes no further arguments\n", 1},
