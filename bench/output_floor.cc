@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,9 +17,9 @@
 #include "assembly/three_part_assembly.h"
 #include "assembly/two_part_store.h"
 #include "bench/clocks.h"
+#include "bench/workload_input.h"
 #include "dialogue/console_output.h"
 #include "dialogue/listing_line.h"
-#include "notation/reader.h"
 #include "search/counterpoint_search.h"
 
 namespace {
@@ -77,21 +76,16 @@ class TimedListing {
 }  // namespace
 
 int main() {
-  std::string melodyLine, lengthLine;
-  std::getline(std::cin, melodyLine);
-  std::getline(std::cin, lengthLine);
-  const std::optional<MelodyList> melodies = parseMelodyList(melodyLine);
-  const std::optional<int32_t> minLength = parseMinLength(lengthLine);
-  if (!melodies || !minLength) {
-    std::fprintf(stderr, "output_floor: the workload does not parse\n");
-    return 2;
-  }
+  const std::optional<bench::WorkloadInput> workload = bench::readWorkloadInput("output_floor");
+  if (!workload) return 2;
+  const MelodyList& melodies = workload->melodies;
+  const int32_t minLength = workload->minLength;
   ConsoleOutput out(STDOUT_FILENO, false);
   Stopwatch stopwatch;
   TwoPartStore store;
   {
     TimedListing<TwoPartCounterpoint> listing(out, stopwatch);
-    findTwoPartCounterpoints(*melodies, *minLength, [&](std::span<const TwoPartCounterpoint> records) {
+    findTwoPartCounterpoints(melodies, minLength, [&](std::span<const TwoPartCounterpoint> records) {
       for (const TwoPartCounterpoint& record : records) {
         listing.add(record);
         store.add(record);

@@ -316,9 +316,11 @@ int main(int argc, char** argv) {
   describeMachine();
   std::printf(
       "%s%d run%s of the straightforward build and output floor, %d of the program (%d before the "
-      "straightforward build and %d after each of its runs), medians; CPU is user + system time of the "
-      "whole process; standard output to /dev/null; seed %u\n\n",
-      quick ? "quick sizes, " : "", runs, runs == 1 ? "" : "s", runs * (runs + 1), runs, runs, seed);
+      "straightforward build and %d after each of its runs), medians; the program and the report on "
+      "every CPU they may use (%d); CPU is user + system time of the whole process; standard output to "
+      "/dev/null; seed %u\n\n",
+      quick ? "quick sizes, " : "", runs, runs == 1 ? "" : "s", runs * (runs + 1), runs, runs,
+      counterpoint::cli::usableCpuCount(), seed);
   std::printf(
       "| workload | 2-part records | 3-part records | program CPU | program wall | straightforward CPU | "
       "straightforward wall | ratio CPU | ratio wall | output floor CPU | program / floor | "
@@ -376,18 +378,18 @@ int main(int argc, char** argv) {
       baselineHash = run.digest.hash();
       runProgram();
     }
-    // counterpoint-report on the same melodies and minimum length, on one
-    // thread, its page to a scratch file, as many times as the program ran
-    // first.
+    // counterpoint-report on the same melodies and minimum length, on as
+    // many threads as the program (each its own choice, every usable CPU),
+    // its page to a scratch file, as many times as the program ran first.
     std::vector<double> reportCpu;
     const std::string melodiesPath = writeInput(input.substr(0, input.find('\n')) + "\n");
     const std::string pagePath = melodiesPath + ".html";
     const size_t minLengthBegin = input.find('\n') + 1;
     const std::string minLength = input.substr(minLengthBegin, input.find('\n', minLengthBegin) - minLengthBegin);
     for (int r = 0; r < runs && ok; ++r) {
-      const Run run = runOnce(
-          COUNTERPOINT_REPORT, "/dev/null", std::nullopt, false,
-          {"--melodies-file", melodiesPath, "--min-length", minLength, "--out", pagePath, "--force", "--threads", "1"});
+      const Run run =
+          runOnce(COUNTERPOINT_REPORT, "/dev/null", std::nullopt, false,
+                  {"--melodies-file", melodiesPath, "--min-length", minLength, "--out", pagePath, "--force"});
       ok = check(run, "report");
       reportCpu.push_back(run.cpuSeconds);
     }

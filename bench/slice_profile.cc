@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <queue>
 #include <span>
@@ -28,7 +27,7 @@
 #include "assembly/three_part_assembly.h"
 #include "assembly/two_part_store.h"
 #include "bench/clocks.h"
-#include "notation/reader.h"
+#include "bench/workload_input.h"
 #include "parallel/ordered_listings.h"
 #include "parallel/slice_plan.h"
 #include "search/counterpoint_search.h"
@@ -81,22 +80,17 @@ int main(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) coreCounts.push_back(static_cast<size_t>(std::max(1, std::atoi(argv[a]))));
   if (coreCounts.empty()) coreCounts = {1, 2, 4, 8, 16, 32, 64};
   const double begin = bench::cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-  std::string melodyLine, lengthLine;
-  std::getline(std::cin, melodyLine);
-  std::getline(std::cin, lengthLine);
-  const std::optional<MelodyList> melodies = parseMelodyList(melodyLine);
-  const std::optional<int32_t> minLength = parseMinLength(lengthLine);
-  if (!melodies || !minLength) {
-    std::fprintf(stderr, "slice_profile: the workload does not parse\n");
-    return 2;
-  }
-  const TwoPartSearch search(*melodies, *minLength);
+  const std::optional<bench::WorkloadInput> workload = bench::readWorkloadInput("slice_profile");
+  if (!workload) return 2;
+  const MelodyList& melodies = workload->melodies;
+  const int32_t minLength = workload->minLength;
+  const TwoPartSearch search(melodies, minLength);
   const double beforeSearch = bench::cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 
   std::vector<TwoPartStore> held;
-  for (size_t m = 0; m < melodies->size(); ++m) held.emplace_back(static_cast<int32_t>(m));
+  for (size_t m = 0; m < melodies.size(); ++m) held.emplace_back(static_cast<int32_t>(m));
   const std::vector<double> searchSeconds =
-      secondsPerMelody(melodies->size(), [&](int32_t melody, SliceListing& listing) {
+      secondsPerMelody(melodies.size(), [&](int32_t melody, SliceListing& listing) {
         search.run({melody, melody + 1}, [&](std::span<const TwoPartCounterpoint> records) {
           for (const TwoPartCounterpoint& record : records) {
             listing.add(record);
@@ -112,7 +106,7 @@ int main(int argc, char** argv) {
   AssemblyMemory memory;
   const double beforeAssembly = bench::cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   const std::vector<double> assemblySeconds =
-      secondsPerMelody(melodies->size(), [&](int32_t melody, SliceListing& listing) {
+      secondsPerMelody(melodies.size(), [&](int32_t melody, SliceListing& listing) {
         assembleThreePart(store, {melody, melody + 1}, memory,
                           [&](const ThreePartCounterpoint& record) { listing.add(record); });
       });
@@ -121,7 +115,7 @@ int main(int argc, char** argv) {
   // Before the search (reading, the search's plan), and between the
   // phases (joining the slices' results, planning the assembly).
   const double serial = (beforeSearch - begin) + (beforeAssembly - afterSearch);
-  const std::vector<int64_t> searchPlan = searchWork(*melodies, *minLength);
+  const std::vector<int64_t> searchPlan = searchWork(melodies, minLength);
   std::printf("# serial %.4f s, search %.4f s, assembly %.4f s (process CPU %.4f s)\n", serial,
               afterSearch - beforeSearch, end - beforeAssembly, end - begin);
   std::printf("# cores projected-wall longest-search-slice longest-assembly-slice\n");
