@@ -65,7 +65,7 @@ class OrderedListings {
     if (stopped_) throw Stopped{};
     pending.bytes += chunk.size;
     pending.chunks.push_back(std::move(chunk));
-    wakeWriterFor(slice, listing);
+    if (pending.bytes >= writerBatch) wakeWriterFor(slice, listing);
   }
 
   void finish(size_t slice, size_t listing) {
@@ -142,7 +142,8 @@ class OrderedListings {
   Pending& pendingOf(size_t slice, size_t listing) { return pending_[slice * listingCount_ + listing]; }
 
   // The writer waits only for the first slice of each listing not yet
-  // written whole: news of a later slice would wake it for nothing.
+  // written whole: news of a later slice would wake it for nothing. (Once
+  // awake it passes on whatever has come meanwhile.)
   void wakeWriterFor(size_t slice, size_t listing) {
     if (slice == heads_[listing].slice) writer_.notify_one();
   }

@@ -78,4 +78,11 @@ void writeSlicesInOrder(size_t sliceCount, int threads, std::span<const TextSink
 inline constexpr size_t inFlightPerThread = 4;
 inline constexpr size_t slicePending = size_t{1} << 20;
 
+// The text a slice gathers before the calling thread is woken to pass it
+// on, unless the slice ends first: waking it for every chunk costs the
+// workers more than the writing does. At most slicePending less a chunk,
+// so that a slice never waits on text the writer has not been told of.
+inline constexpr size_t writerBatch = size_t{1} << 18;
+static_assert(writerBatch + SliceListing::chunkBytes <= slicePending);
+
 }  // namespace counterpoint
