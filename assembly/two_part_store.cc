@@ -29,7 +29,9 @@ void TwoPartStore::takeOver(TwoPartStore&& slice) {
     if (melody.keys.empty()) continue;
     place(slice.firstMelodyFrom_ + static_cast<int32_t>(k)) = std::move(melody);
   }
-  secondMelodyCount_ = std::max(secondMelodyCount_, slice.secondMelodyCount_);
+  if (startsInKeys_.size() < slice.startsInKeys_.size()) startsInKeys_.resize(slice.startsInKeys_.size(), 0);
+  for (size_t m = 0; m < slice.startsInKeys_.size(); ++m)
+    startsInKeys_[m] = std::max(startsInKeys_[m], slice.startsInKeys_[m]);
   slice.melodies_.clear();
 }
 
@@ -59,13 +61,8 @@ void TwoPartStore::finish() {
 void TwoPartStore::numberCells() {
   size_t entries = 0;
   for (const FirstMelody& melody : melodies_) entries += melody.keys.size();
-  if (static_cast<size_t>(secondMelodyCount_) > entries) return;
-  std::vector<uint64_t> starts(static_cast<size_t>(secondMelodyCount_), 0);  // one past each melody's highest
-  for (const FirstMelody& melody : melodies_)
-    for (VoiceKey key : melody.keys) {
-      uint64_t& count = starts[static_cast<size_t>(melodyOf(key))];
-      count = std::max(count, uint64_t{static_cast<uint32_t>(startOf(key))} + 1);
-    }
+  if (startsInKeys_.size() > entries) return;
+  std::vector<uint64_t> starts(startsInKeys_.begin(), startsInKeys_.end());  // then the first cell of each
   uint64_t cells = 0;
   for (uint64_t& count : starts) {
     const uint64_t base = cells;
@@ -109,7 +106,12 @@ void TwoPartStore::groupStaged() {
   }
   if (keepsTags_) placeTags(melody, places);
   melody.highestSecondMelody = melodyOf(stagedKeys_.back());
-  secondMelodyCount_ = std::max(secondMelodyCount_, melody.highestSecondMelody + 1);
+  if (startsInKeys_.size() <= static_cast<size_t>(melody.highestSecondMelody))
+    startsInKeys_.resize(static_cast<size_t>(melody.highestSecondMelody) + 1, 0);
+  for (const VoiceKey key : stagedKeys_) {
+    uint32_t& starts = startsInKeys_[static_cast<size_t>(melodyOf(key))];
+    starts = std::max(starts, static_cast<uint32_t>(startOf(key)) + 1);
+  }
 
   stagedStarts_.clear();
   stagedKeys_.clear();

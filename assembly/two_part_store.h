@@ -79,6 +79,11 @@ class TwoPartStore {
   // finish.
   void takeOver(TwoPartStore&& slice);
 
+  // Groups the records of the last first melody added, which add holds
+  // until the next first melody comes; takeOver and finish do it when it
+  // is still to do. A slice filled on a thread of its own does it there.
+  void groupStaged();
+
   // After the last record, before any group is read.
   void finish();
 
@@ -141,7 +146,6 @@ class TwoPartStore {
     int32_t highestSecondMelody = 0;
   };
 
-  void groupStaged();
   // Numbers the cells, when there are no more melodies to number than
   // entries and the cells are few enough for 32 bits and for the bytes
   // held.
@@ -158,8 +162,11 @@ class TwoPartStore {
   int32_t firstMelodyFrom_;
   bool keepsTags_;
   std::vector<FirstMelody> melodies_;  // from firstMelodyFrom_ on
-  int32_t secondMelodyCount_ = 0;      // one past the highest melody of a key
-  std::vector<uint32_t> cellBase_;     // the first cell of each melody's starts, and the cell count last
+  // By second melody, up to the highest of a key: one past the highest
+  // start it has in a key, 0 for none. Kept as melodies are grouped, so
+  // that the cells are numbered without reading every key again.
+  std::vector<uint32_t> startsInKeys_;
+  std::vector<uint32_t> cellBase_;  // the first cell of each melody's starts, and the cell count last
   std::vector<uint32_t> melodyOfCell_;
   // The entries of the first melody being added, in search order.
   int32_t stagedMelody_ = -1;

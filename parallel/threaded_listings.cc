@@ -32,6 +32,7 @@ void ThreadedListings::writeTwoPart(const TextSink& sink) {
                            held[slice].add(record);
                          }
                        });
+                       held[slice].groupStaged();
                      });
   for (TwoPartStore& slice : held) twoPart_.takeOver(std::move(slice));
   twoPart_.finish();

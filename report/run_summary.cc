@@ -319,6 +319,7 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const Two
     progress.found(records.size());
   });
   closePair();
+  slice.store.groupStaged();
 }
 
 // The three-part results of one slice of first melodies, assembled from
