@@ -23,7 +23,7 @@ void TwoPartStore::add(const TwoPartCounterpoint& record, uint64_t tag) {
 }
 
 void TwoPartStore::takeOver(TwoPartStore&& slice) {
-  slice.groupStaged();
+  slice.endRecords();
   for (size_t k = 0; k < slice.melodies_.size(); ++k) {
     FirstMelody& melody = slice.melodies_[k];
     if (melody.keys.empty()) continue;
@@ -41,8 +41,17 @@ TwoPartStore::FirstMelody& TwoPartStore::place(int32_t firstMelody) {
   return melodies_[index];
 }
 
-void TwoPartStore::finish() {
+void TwoPartStore::endRecords() {
   groupStaged();
+  stagedMelody_ = -1;
+  std::vector<int32_t>().swap(stagedStarts_);
+  std::vector<VoiceKey>().swap(stagedKeys_);
+  std::vector<IntervalMask>().swap(stagedMasks_);
+  std::vector<uint64_t>().swap(stagedTags_);
+}
+
+void TwoPartStore::finish() {
+  endRecords();
   numberCells();
   if (hasCells())
     for (FirstMelody& melody : melodies_) {
@@ -51,11 +60,6 @@ void TwoPartStore::finish() {
         melody.cells[k] =
             cellBase_[static_cast<size_t>(melodyOf(melody.keys[k]))] + static_cast<uint32_t>(startOf(melody.keys[k]));
     }
-  stagedMelody_ = -1;
-  std::vector<int32_t>().swap(stagedStarts_);
-  std::vector<VoiceKey>().swap(stagedKeys_);
-  std::vector<IntervalMask>().swap(stagedMasks_);
-  std::vector<uint64_t>().swap(stagedTags_);
 }
 
 void TwoPartStore::numberCells() {

@@ -79,10 +79,12 @@ class TwoPartStore {
   // finish.
   void takeOver(TwoPartStore&& slice);
 
-  // Groups the records of the last first melody added, which add holds
-  // until the next first melody comes; takeOver and finish do it when it
-  // is still to do. A slice filled on a thread of its own does it there.
-  void groupStaged();
+  // After the last record: groups those of the last first melody, which
+  // add holds until the next first melody comes, and lets go of the memory
+  // that held them. takeOver and finish do it when it is still to do; a
+  // slice filled on a thread of its own does it there, so that the thread's
+  // next slice reuses that memory.
+  void endRecords();
 
   // After the last record, before any group is read.
   void finish();
@@ -146,6 +148,7 @@ class TwoPartStore {
     int32_t highestSecondMelody = 0;
   };
 
+  void groupStaged();
   // Numbers the cells, when there are no more melodies to number than
   // entries and the cells are few enough for 32 bits and for the bytes
   // held.

@@ -32,7 +32,7 @@ void ThreadedListings::writeTwoPart(const TextSink& sink) {
                            held[slice].add(record);
                          }
                        });
-                       held[slice].groupStaged();
+                       held[slice].endRecords();
                      });
   for (TwoPartStore& slice : held) twoPart_.takeOver(std::move(slice));
   twoPart_.finish();

@@ -319,7 +319,7 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const Two
     progress.found(records.size());
   });
   closePair();
-  slice.store.groupStaged();
+  slice.store.endRecords();
 }
 
 // The three-part results of one slice of first melodies, assembled from
