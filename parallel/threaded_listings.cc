@@ -1,5 +1,6 @@
 #include "parallel/threaded_listings.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <vector>
@@ -24,14 +25,18 @@ void ThreadedListings::writeTwoPart(const TextSink& sink) {
   // Each slice holds its results apart; they join once all are found.
   std::vector<TwoPartStore> held;
   for (const FirstMelodyRange& slice : slices) held.emplace_back(slice.begin);
+  std::vector<TwoPartSearch::RunMemory> memories(static_cast<size_t>(threads_));
   writeSlicesInOrder(slices.size(), threads_, std::span(&sink, 1),
-                     [&](size_t slice, size_t /*thread*/, std::span<SliceListing> listings) {
-                       search_.run(slices[slice], [&](std::span<const TwoPartCounterpoint> records) {
-                         for (const TwoPartCounterpoint& record : records) {
-                           listings[0].add(record);
-                           held[slice].add(record);
-                         }
-                       });
+                     [&](size_t slice, size_t thread, std::span<SliceListing> listings) {
+                       search_.run(
+                           slices[slice],
+                           [&](std::span<const TwoPartCounterpoint> records) {
+                             for (const TwoPartCounterpoint& record : records) {
+                               listings[0].add(record);
+                               held[slice].add(record);
+                             }
+                           },
+                           memories[thread]);
                        held[slice].endRecords();
                      });
   for (TwoPartStore& slice : held) twoPart_.takeOver(std::move(slice));
@@ -57,21 +62,24 @@ void writeSliceListings(const MelodyList& melodies, int32_t minLength, FirstMelo
   std::vector<FirstMelodyRange> slices = planSlices(within, sliceCountFor(threads));
   for (FirstMelodyRange& slice : slices) slice = {slice.begin + firsts.begin, slice.end + firsts.begin};
   const TwoPartSearch search(melodies, minLength, threads);
+  std::vector<TwoPartSearch::RunMemory> memories(static_cast<size_t>(std::max(1, threads)));
   const std::array<TextSink, 2> sinks = {twoPart, threePart};
-  writeSlicesInOrder(
-      slices.size(), threads, sinks, [&](size_t slice, size_t /*thread*/, std::span<SliceListing> listings) {
-        TwoPartStore held(slices[slice].begin);
-        search.run(slices[slice], [&](std::span<const TwoPartCounterpoint> records) {
+  writeSlicesInOrder(slices.size(), threads, sinks, [&](size_t slice, size_t thread, std::span<SliceListing> listings) {
+    TwoPartStore held(slices[slice].begin);
+    search.run(
+        slices[slice],
+        [&](std::span<const TwoPartCounterpoint> records) {
           for (const TwoPartCounterpoint& record : records) {
             listings[0].add(record);
             held.add(record);
           }
-        });
-        held.finish();
-        UpperPairCheck check(melodies, minLength);
-        assembleThreePartMeasuringUpperPairs(held, check, slices[slice],
-                                             [&](const ThreePartCounterpoint& record) { listings[1].add(record); });
-      });
+        },
+        memories[thread]);
+    held.finish();
+    UpperPairCheck check(melodies, minLength);
+    assembleThreePartMeasuringUpperPairs(held, check, slices[slice],
+                                         [&](const ThreePartCounterpoint& record) { listings[1].add(record); });
+  });
 }
 
 }  // namespace counterpoint

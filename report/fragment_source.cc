@@ -18,7 +18,8 @@ TwoPartSource fragmentsTwoPart(const std::vector<std::string>& paths, const Melo
         .about(fragments.front().path);
   std::vector<FirstMelodyRange> slices;
   for (const shard::Fragment& fragment : fragments) slices.push_back(fragment.header.firsts);
-  return {slices, [fragments = std::move(fragments)](size_t slice, const TwoPartBatchSink& take) {
+  return {slices, [fragments = std::move(fragments)](size_t slice, TwoPartSearch::RunMemory& /*memory*/,
+                                                     const TwoPartBatchSink& take) {
             shard::readTwoPartRecords(fragments[slice], take);
           }};
 }

@@ -291,7 +291,7 @@ struct ThreePartSlice {
 
 // The two-part results of one slice, as they come in listing order.
 void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const TwoPartSource& source, size_t index,
-                      StageProgress& progress) {
+                      TwoPartSearch::RunMemory& memory, StageProgress& progress) {
   PassageGroup<TwoPartCounterpoint, TwoPartKey, KeyHash> group;
   const auto closePair = [&] {
     if (group.empty()) return;
@@ -300,7 +300,7 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const Two
     slice.passages += rows.size();
     slice.rows.addPair(std::move(rows));  // later starts are counted as they come
   };
-  source.run(index, [&](std::span<const TwoPartCounterpoint> records) {
+  source.run(index, memory, [&](std::span<const TwoPartCounterpoint> records) {
     for (const TwoPartCounterpoint& r : records) {
       slice.lengths.add(r.length);
       if (slice.melodyPairs.empty() || slice.melodyPairs.back().firstMelody != r.firstMelody ||
@@ -374,7 +374,9 @@ void onThreads(size_t sliceCount, int threads, const std::function<void(size_t s
 TwoPartSource searchedTwoPart(const MelodyList& melodies, int32_t minLength, int threads) {
   auto search = std::make_shared<const TwoPartSearch>(melodies, minLength, threads);
   std::vector<FirstMelodyRange> slices = planSlices(searchWork(melodies, minLength), sliceCountFor(threads));
-  return {slices, [search, slices](size_t slice, const TwoPartBatchSink& take) { search->run(slices[slice], take); }};
+  return {slices, [search, slices](size_t slice, TwoPartSearch::RunMemory& memory, const TwoPartBatchSink& take) {
+            search->run(slices[slice], take, memory);
+          }};
 }
 
 RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t top, const TwoPartSource& source,
@@ -383,10 +385,12 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
   std::vector<TwoPartSlice> twoPartSlices;
   for (const FirstMelodyRange& firsts : source.slices) twoPartSlices.emplace_back(firsts.begin, top);
   StageProgress searched(progress, "two-part search", melodies.size());
-  onThreads(source.slices.size(), threads, [&](size_t index, size_t /*thread*/) {
-    summarizeTwoPart(melodies, twoPartSlices[index], source, index, searched);
+  std::vector<TwoPartSearch::RunMemory> searchMemories(static_cast<size_t>(std::max(1, threads)));
+  onThreads(source.slices.size(), threads, [&](size_t index, size_t thread) {
+    summarizeTwoPart(melodies, twoPartSlices[index], source, index, searchMemories[thread], searched);
     searched.sliceDone(source.slices[index]);
   });
+  searchMemories.clear();
   TwoPartStore store(0, KeptTags::all);
   LengthCounts twoPartLengths;
   TableRows<TwoPartRow> twoPartRows(top);

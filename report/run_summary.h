@@ -69,12 +69,12 @@ struct RunSummary {
 };
 
 // Where a run's two-part results come from: slices of first melodies,
-// contiguous and in order, whose results run(slice, take) hands over in
-// listing order, slice being an index into slices, on whichever thread
-// asks.
+// contiguous and in order, whose results run(slice, memory, take) hands
+// over in listing order, slice being an index into slices, on whichever
+// thread asks with the working memory of that thread's searches.
 struct TwoPartSource {
   std::vector<FirstMelodyRange> slices;
-  std::function<void(size_t slice, const TwoPartBatchSink& take)> run;
+  std::function<void(size_t slice, TwoPartSearch::RunMemory& memory, const TwoPartBatchSink& take)> run;
 };
 
 // The search itself, on `threads` threads at once.

@@ -60,7 +60,7 @@ struct TwoPartSearch::Plan {
   // melodies.
   Plan(const MelodyList& melodies, int32_t minLength, size_t tableBytes, size_t partBytes);
 
-  void run(FirstMelodyRange firsts, const TwoPartBatchSink& take) const;
+  void run(FirstMelodyRange firsts, const TwoPartBatchSink& take, RunMemory::Parts& memory) const;
 
   const MelodyList& melodies;
   const int32_t minLength;
@@ -105,7 +105,18 @@ TwoPartSearch::Plan::Plan(const MelodyList& melodies, int32_t minLength, size_t 
   if (partEnds.size() == 1) wholeTable.build(voices, tableMelodies, layout);
 }
 
-void TwoPartSearch::Plan::run(FirstMelodyRange firsts, const TwoPartBatchSink& take) const {
+struct TwoPartSearch::RunMemory::Parts {
+  StartTable partTable;
+  TableSurvivors survivors;
+  PairSearch search;
+};
+
+TwoPartSearch::RunMemory::RunMemory() : parts_(std::make_unique<Parts>()) {}
+TwoPartSearch::RunMemory::~RunMemory() = default;
+TwoPartSearch::RunMemory::RunMemory(RunMemory&&) noexcept = default;
+TwoPartSearch::RunMemory& TwoPartSearch::RunMemory::operator=(RunMemory&&) noexcept = default;
+
+void TwoPartSearch::Plan::run(FirstMelodyRange firsts, const TwoPartBatchSink& take, RunMemory::Parts& memory) const {
   // The first melodies are those of firsts that take part; the second
   // melodies, all that do.
   const auto searchedFrom = [&](int32_t melody) {
@@ -113,14 +124,14 @@ void TwoPartSearch::Plan::run(FirstMelodyRange firsts, const TwoPartBatchSink& t
   };
   const size_t searchedBegin = searchedFrom(firsts.begin);
   const size_t searchedEnd = std::max(searchedBegin, searchedFrom(firsts.end));
-  StartTable partTable;
+  StartTable& partTable = memory.partTable;
   const StartTable& table = partEnds.size() == 1 ? wholeTable : partTable;
-  TableSurvivors survivors;
+  TableSurvivors& survivors = memory.survivors;
   // About this many first starts a group: a block of the table serves them
   // all before the next block is read.
   const int64_t firstStartsPerGroup = 512 * static_cast<int64_t>(std::max<size_t>(1, partEnds.size()));
 
-  PairSearch search;
+  PairSearch& search = memory.search;
   RecordBatches batches(take);
   for (size_t groupBegin = searchedBegin, groupEnd; groupBegin < searchedEnd; groupBegin = groupEnd) {
     std::vector<int32_t> group;
@@ -166,7 +177,14 @@ TwoPartSearch::TwoPartSearch(const MelodyList& melodies, int32_t minLength, int 
 
 TwoPartSearch::~TwoPartSearch() = default;
 
-void TwoPartSearch::run(FirstMelodyRange firsts, const TwoPartBatchSink& take) const { plan_->run(firsts, take); }
+void TwoPartSearch::run(FirstMelodyRange firsts, const TwoPartBatchSink& take) const {
+  RunMemory memory;
+  run(firsts, take, memory);
+}
+
+void TwoPartSearch::run(FirstMelodyRange firsts, const TwoPartBatchSink& take, RunMemory& memory) const {
+  plan_->run(firsts, take, *memory.parts_);
+}
 
 void findTwoPartCounterpointsWithin(const MelodyList& melodies, int32_t minLength, size_t tableBytes,
                                     const TwoPartBatchSink& take) {

@@ -50,9 +50,27 @@ class TwoPartSearch {
   TwoPartSearch(const TwoPartSearch&) = delete;
   TwoPartSearch& operator=(const TwoPartSearch&) = delete;
 
+  // The working memory of runs, kept from one run to the next on one
+  // thread: a thread's later slices reuse what its first took rather than
+  // asking the system for it again.
+  class RunMemory {
+   public:
+    RunMemory();
+    ~RunMemory();
+    RunMemory(RunMemory&&) noexcept;
+    RunMemory& operator=(RunMemory&&) noexcept;
+
+    struct Parts;  // the search's own
+
+   private:
+    friend class TwoPartSearch;
+    std::unique_ptr<Parts> parts_;
+  };
+
   // Hands the records of findTwoPartCounterpoints whose first melody lies
   // in firsts to take, in the same order; every melody is a second melody.
   void run(FirstMelodyRange firsts, const TwoPartBatchSink& take) const;
+  void run(FirstMelodyRange firsts, const TwoPartBatchSink& take, RunMemory& memory) const;
 
  private:
   friend void findTwoPartCounterpointsWithin(const MelodyList&, int32_t, size_t, const TwoPartBatchSink&);
