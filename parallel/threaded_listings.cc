@@ -1,6 +1,5 @@
 #include "parallel/threaded_listings.h"
 
-#include <algorithm>
 #include <array>
 #include <span>
 #include <vector>
@@ -62,24 +61,23 @@ void writeSliceListings(const MelodyList& melodies, int32_t minLength, FirstMelo
   std::vector<FirstMelodyRange> slices = planSlices(within, sliceCountFor(threads));
   for (FirstMelodyRange& slice : slices) slice = {slice.begin + firsts.begin, slice.end + firsts.begin};
   const TwoPartSearch search(melodies, minLength, threads);
-  std::vector<TwoPartSearch::RunMemory> memories(static_cast<size_t>(std::max(1, threads)));
   const std::array<TextSink, 2> sinks = {twoPart, threePart};
-  writeSlicesInOrder(slices.size(), threads, sinks, [&](size_t slice, size_t thread, std::span<SliceListing> listings) {
-    TwoPartStore held(slices[slice].begin);
-    search.run(
-        slices[slice],
-        [&](std::span<const TwoPartCounterpoint> records) {
+  // Each slice's search lets go of its working memory before the slice's
+  // assembly begins.
+  writeSlicesInOrder(
+      slices.size(), threads, sinks, [&](size_t slice, size_t /*thread*/, std::span<SliceListing> listings) {
+        TwoPartStore held(slices[slice].begin);
+        search.run(slices[slice], [&](std::span<const TwoPartCounterpoint> records) {
           for (const TwoPartCounterpoint& record : records) {
             listings[0].add(record);
             held.add(record);
           }
-        },
-        memories[thread]);
-    held.finish();
-    UpperPairCheck check(melodies, minLength);
-    assembleThreePartMeasuringUpperPairs(held, check, slices[slice],
-                                         [&](const ThreePartCounterpoint& record) { listings[1].add(record); });
-  });
+        });
+        held.finish();
+        UpperPairCheck check(melodies, minLength);
+        assembleThreePartMeasuringUpperPairs(held, check, slices[slice],
+                                             [&](const ThreePartCounterpoint& record) { listings[1].add(record); });
+      });
 }
 
 }  // namespace counterpoint
