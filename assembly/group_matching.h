@@ -71,8 +71,8 @@ void emitCombinations(const OuterStartPair& outer, std::span<const GroupMatch> m
 }
 
 // Asks for the parts of an upper group that a lookup reads first (its cells
-// for the table, its keys for the merge, and its masks; and its tags,
-// where the store keeps them) to be brought into the cache.
+// for the table, its keys for the merge, and its masks) to be brought into
+// the cache.
 inline void prefetchForLookup(const VoiceGroup& upper, bool byTable) {
   constexpr size_t line = 64;
   const auto ask = [](const void* data, size_t bytes) {
@@ -85,22 +85,6 @@ inline void prefetchForLookup(const VoiceGroup& upper, bool byTable) {
     ask(upper.keys.data(), upper.keys.size_bytes());
   }
   ask(upper.masks.data(), upper.masks.size_bytes());
-  ask(upper.tagBegins.data(), upper.tagBegins.size_bytes());
-  ask(upper.tags.data(), upper.tags.size_bytes());
-}
-
-// Where the store keeps tags, asks for what a caller reads of the first
-// voice's group to find the tag of a result's first and third voices.
-inline void prefetchHeldTags(const VoiceGroup& inner) {
-  if (inner.tags.empty()) return;
-  constexpr size_t line = 64;
-  const auto ask = [](const void* data, size_t bytes) {
-    const char* const begin = static_cast<const char*>(data);
-    for (size_t offset = 0; offset < bytes; offset += line) __builtin_prefetch(begin + offset);
-  };
-  ask(inner.masks.data(), inner.masks.size_bytes());
-  ask(inner.tagBegins.data(), inner.tagBegins.size_bytes());
-  ask(inner.tags.data(), inner.tags.size_bytes());
 }
 
 // The keys the two groups share that combine at one of the outer
@@ -125,6 +109,11 @@ class GroupTable {
   // holds at a cell, where the store keeps tags.
   size_t entryAt(int32_t firstStart, uint32_t cell) const {
     return entries_[static_cast<size_t>(firstStart) * rowCells_ + cell];
+  }
+
+  // Asks for the entry at a cell to be brought into the cache.
+  void prefetchEntry(int32_t firstStart, uint32_t cell) const {
+    __builtin_prefetch(&entries_[static_cast<size_t>(firstStart) * rowCells_ + cell]);
   }
 
   // Fills the rows of a first melody, emptying those of the last fill.

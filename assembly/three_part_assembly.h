@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -48,7 +49,13 @@ struct HeldPairs {
 struct AssemblyMemory {
   GroupTable table;
   std::vector<GroupMatch> matches;
+  std::vector<GroupMatch> heldMatches;  // a batch's, where emit takes HeldPairs
 };
+
+// Where emit takes HeldPairs, its caller reads the tags of the pairs at
+// random: the matches of this many outer start pairs' worth are gathered,
+// their tags asked for from memory, and only then emitted.
+inline constexpr size_t heldPairsBatch = 64;
 
 // Calls emit(ThreePartCounterpoint) for each outer record x and inner
 // record y of the stored results whose first melody lies in firsts, in
@@ -60,60 +67,100 @@ struct AssemblyMemory {
 template <typename Emit>
 void assembleThreePart(const TwoPartStore& store, FirstMelodyRange firsts, AssemblyMemory& memory, Emit&& emit,
                        GroupLookup lookup = GroupLookup::cheapest, int concurrentRuns = 1) {
+  constexpr bool emitsHeldPairs = std::is_invocable_v<Emit&, const ThreePartCounterpoint&, const HeldPairs&>;
   std::vector<GroupMatch>& matches = memory.matches;
   GroupTable& table = memory.table;
+  struct Outer {
+    int32_t second, firstStart;
+    size_t place;
+    VoiceGroup inner, upper;
+  };
+  // An outer start pair whose matches wait in memory.heldMatches.
+  struct Found {
+    Outer outer;
+    size_t begin, end;
+  };
+  std::vector<Found> found;
   for (int32_t first = std::max(firsts.begin, 0); first < std::min(firsts.end, store.firstMelodyCount()); ++first) {
     if (store.firstStartCount(first) <= 0) continue;
     const bool tabled = lookup == GroupLookup::cheapest ? GroupTable::affordable(store, first, concurrentRuns)
                                                         : lookup == GroupLookup::byTable && store.hasCells();
     if (tabled) table.fill(store, first);
-    // Each outer start pair is assembled one step late, so that the upper
-    // group of the next is on its way from memory meanwhile.
-    struct Outer {
-      int32_t second, firstStart;
-      size_t place;
-      VoiceGroup inner, upper;
+    const auto outerOf = [&](const Outer& o) {
+      return OuterStartPair{first, o.second, o.firstStart, startOf(o.inner.keys[o.place]), o.inner.masks[o.place]};
     };
-    std::optional<Outer> pending;
+    // The table's lookup has just read the cell; the key may be far from
+    // the cache.
+    const auto thirdOf = [&](const Outer& o) {
+      return [&](const GroupMatch& match) {
+        return tabled ? store.keyOfCell(o.upper.cells[match.place]) : o.upper.keys[match.place];
+      };
+    };
+    // The entry of the inner group that holds a match's first and third voices.
+    const auto innerEntryOf = [&](const Outer& o, const GroupMatch& match) {
+      return tabled ? table.entryAt(o.firstStart, o.upper.cells[match.place])
+                    : static_cast<size_t>(
+                          std::lower_bound(o.inner.keys.begin(), o.inner.keys.end(), o.upper.keys[match.place]) -
+                          o.inner.keys.begin());
+    };
+    // The batch's held pairs: where their tags lie is asked for first,
+    // then the tags themselves, then the records go out in order.
+    const auto emitFound = [&] {
+      if constexpr (emitsHeldPairs) {
+        const std::span<const GroupMatch> held = memory.heldMatches;
+        if (store.keepsTags()) {
+          for (const Found& f : found)
+            for (const GroupMatch& match : held.subspan(f.begin, f.end - f.begin)) {
+              __builtin_prefetch(&f.outer.upper.tagBegins[match.place]);
+              if (tabled) table.prefetchEntry(f.outer.firstStart, f.outer.upper.cells[match.place]);
+            }
+          for (const Found& f : found)
+            for (const GroupMatch& match : held.subspan(f.begin, f.end - f.begin)) {
+              __builtin_prefetch(&f.outer.upper.tags[f.outer.upper.tagBegins[match.place]]);
+              __builtin_prefetch(&f.outer.inner.tags[f.outer.inner.tagBegins[innerEntryOf(f.outer, match)]]);
+            }
+        }
+        for (const Found& f : found) {
+          const Outer& o = f.outer;
+          const auto emitHeld = [&](const ThreePartCounterpoint& record, const GroupMatch& match) {
+            emit(record, HeldPairs{o.inner, o.place, innerEntryOf(o, match), o.upper, match.place});
+          };
+          emitCombinations(outerOf(o), held.subspan(f.begin, f.end - f.begin), thirdOf(o), emitHeld);
+        }
+        found.clear();
+        memory.heldMatches.clear();
+      }
+    };
     const auto assemble = [&](const Outer& o) {
-      const uint32_t outerMask = o.inner.masks[o.place];
-      const int32_t secondStart = startOf(o.inner.keys[o.place]);
       // Both groups are in key order, so the matches come in the order of
       // the inner records.
       if (tabled) {
-        table.match(o.firstStart, o.upper, outerMask, matches);
+        table.match(o.firstStart, o.upper, o.inner.masks[o.place], matches);
       } else {
-        mergeGroups(o.inner, o.upper, outerMask, matches);
+        mergeGroups(o.inner, o.upper, o.inner.masks[o.place], matches);
       }
-      // The table's lookup has just read the cell; the key may be far from
-      // the cache.
-      const auto thirdOf = [&](const GroupMatch& match) {
-        return tabled ? store.keyOfCell(o.upper.cells[match.place]) : o.upper.keys[match.place];
-      };
-      const OuterStartPair outer{first, o.second, o.firstStart, secondStart, outerMask};
-      if constexpr (std::is_invocable_v<Emit&, const ThreePartCounterpoint&, const HeldPairs&>) {
-        const auto emitHeld = [&](const ThreePartCounterpoint& record, const GroupMatch& match) {
-          const size_t innerEntry =
-              tabled ? table.entryAt(o.firstStart, o.upper.cells[match.place])
-                     : static_cast<size_t>(std::lower_bound(o.inner.keys.begin(), o.inner.keys.end(),
-                                                            voiceKey(record.thirdMelody, record.thirdStart)) -
-                                           o.inner.keys.begin());
-          emit(record, HeldPairs{o.inner, o.place, innerEntry, o.upper, match.place});
-        };
-        emitCombinations(outer, matches, thirdOf, emitHeld);
+      if constexpr (emitsHeldPairs) {
+        if (matches.empty()) return;
+        const size_t begin = memory.heldMatches.size();
+        memory.heldMatches.insert(memory.heldMatches.end(), matches.begin(), matches.end());
+        found.push_back({o, begin, memory.heldMatches.size()});
+        if (memory.heldMatches.size() >= heldPairsBatch) emitFound();
       } else {
-        emitCombinations(outer, matches, thirdOf, emit);
+        emitCombinations(outerOf(o), matches, thirdOf(o), emit);
       }
     };
+    // Each outer start pair is assembled one step late, so that the upper
+    // group of the next is on its way from memory meanwhile.
+    std::optional<Outer> pending;
     store.forEachInSearchOrder(first, [&](int32_t second, int32_t firstStart, size_t outer) {
       const VoiceGroup inner = store.group(first, firstStart);
       const VoiceGroup upper = store.group(second, startOf(inner.keys[outer]));
       prefetchForLookup(upper, tabled);
-      prefetchHeldTags(inner);
       if (pending) assemble(*pending);
       pending = Outer{second, firstStart, outer, inner, upper};
     });
     if (pending) assemble(*pending);
+    emitFound();  // before the table is filled for the next first melody
   }
 }
 
