@@ -57,6 +57,16 @@ class BestRecords {
 
   uint64_t seen() const { return seen_; }
 
+  // The kept rows in no order, moved out; nothing is kept after.
+  std::vector<Ranked<Row>> take() {
+    std::vector<Ranked<Row>> rows;
+    rows.reserve(heap_.size());
+    for (const Key& key : heap_) rows.push_back({std::move(rows_[key.slot]), key.rank, key.position});
+    heap_.clear();
+    rows_.clear();
+    return rows;
+  }
+
   // The kept rows, best first.
   std::vector<Ranked<Row>> best() const {
     std::vector<Key> sorted = heap_;

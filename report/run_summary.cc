@@ -115,7 +115,8 @@ class TableRows {
       *this = std::move(slice);  // the first slice, as it stands
       return;
     }
-    for (Ranked<Row>& row : slice.best_.best()) {
+    // The best of the run are the same whatever order they are offered in.
+    for (Ranked<Row>& row : slice.best_.take()) {
       movePosition(row.row, positionBase);
       best_.add(row.row, row.rank, row.position + positionBase);
     }
