@@ -1,7 +1,6 @@
 #include "assembly/two_part_store.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace counterpoint {
 
@@ -134,13 +133,13 @@ void TwoPartStore::placeTags(FirstMelody& melody, const std::vector<uint32_t>& p
     for (uint32_t at = melody.groupBegin[start]; at < melody.groupBegin[start + 1]; ++at) {
       begins[at] = begin;
       melody.tagBegins[at] = begin - melody.tagGroupBegin[start];
-      begin += static_cast<uint32_t>(std::popcount(melody.masks[at]));
+      begin += intervalCount(melody.masks[at]);
     }
   }
   melody.tagGroupBegin.back() = begin;
   melody.tags.resize(begin);
   for (size_t k = 0, from = 0; k < places.size(); ++k) {
-    const size_t count = static_cast<size_t>(std::popcount(melody.masks[places[k]]));
+    const size_t count = size_t{intervalCount(melody.masks[places[k]])};
     std::copy_n(stagedTags_.begin() + static_cast<ptrdiff_t>(from), count, melody.tags.begin() + begins[places[k]]);
     from += count;
   }

@@ -4,7 +4,6 @@
 // group by (secondMelody, secondStart), which is the search order.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -33,6 +32,17 @@ constexpr IntervalMask intervalBit(IntervalCode startInterval) {
 }
 constexpr IntervalCode intervalOfBit(int bit) { return bit + lowestStartInterval; }
 
+// How many start intervals a mask holds, counted in the register: the
+// portable build has no instruction for it and would call the library.
+constexpr unsigned intervalCount(IntervalMask mask) {
+  unsigned bits = mask;
+  bits -= (bits >> 1) & 0x5555u;
+  bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+  bits = (bits + (bits >> 4)) & 0x0f0fu;
+  return (bits + (bits >> 8)) & 0x1fu;
+}
+static_assert(intervalCount(0) == 0 && intervalCount(0xffff) == 16 && intervalCount(0x1011) == 3);
+
 // The results that share one first voice: keys[k] with the start intervals
 // masks[k]; cells[k] is keys[k] as one number, when the store has cells.
 // When the store keeps tags, the results of entry k carry
@@ -50,7 +60,7 @@ struct VoiceGroup {
 // store that keeps tags.
 inline uint64_t tagOf(const VoiceGroup& group, size_t k, IntervalCode startInterval) {
   const unsigned below = intervalBit(startInterval) - 1u;
-  return group.tags[group.tagBegins[k] + static_cast<size_t>(std::popcount(group.masks[k] & below))];
+  return group.tags[group.tagBegins[k] + size_t{intervalCount(static_cast<IntervalMask>(group.masks[k] & below))}];
 }
 
 // Whether a store keeps, with every result, a tag its caller gives it (the
