@@ -119,5 +119,44 @@ TEST(AssembleThreePart, HeldPairsGiveTheTagsOfAllThreePairs) {
   }
 }
 
+// Many outer start pairs, so that the held pairs are read in several
+// batches: the results come in the same order as without them, each with
+// its own pairs' tags.
+TEST(AssembleThreePart, HeldPairsKeepOrderAndTagsAcrossBatches) {
+  std::vector<TwoPartCounterpoint> records;
+  const auto lengthOf = [](int32_t f, int32_t s, int32_t fs, int32_t ss, IntervalCode c) {
+    return 2 + (f * 7 + s * 5 + fs * 3 + ss * 11 + c) % 9;
+  };
+  for (int32_t f = 0; f < 3; ++f)
+    for (int32_t s = 0; s < 4; ++s)
+      for (int32_t fs = 0; fs < 6; ++fs)
+        for (int32_t ss = 0; ss < 6; ++ss)
+          for (const IntervalCode c : {1, 4, 5, 8})
+            if ((fs + ss + c) % 3 != 0) records.push_back({f, s, fs, ss, c, lengthOf(f, s, fs, ss, c)});
+  TwoPartStore store(0, KeptTags::all);
+  for (const TwoPartCounterpoint& record : records) store.add(record, static_cast<uint64_t>(record.length));
+  store.finish();
+  for (const GroupLookup lookup : {GroupLookup::byTable, GroupLookup::byMerge}) {
+    Results plain, held;
+    assembleThreePart(
+        store, [&](const ThreePartCounterpoint& r) { plain.push_back(r); }, lookup);
+    assembleThreePart(
+        store,
+        [&](const ThreePartCounterpoint& r, const HeldPairs& pairs) {
+          held.push_back(r);
+          EXPECT_EQ(tagOf(pairs.outerGroup, pairs.outer, r.secondInterval),
+                    uint64_t(lengthOf(r.firstMelody, r.secondMelody, r.firstStart, r.secondStart, r.secondInterval)));
+          EXPECT_EQ(tagOf(pairs.outerGroup, pairs.inner, r.thirdInterval),
+                    uint64_t(lengthOf(r.firstMelody, r.thirdMelody, r.firstStart, r.thirdStart, r.thirdInterval)));
+          const IntervalCode upper = r.thirdInterval - r.secondInterval + 1;
+          EXPECT_EQ(tagOf(pairs.upperGroup, pairs.upper, upper),
+                    uint64_t(lengthOf(r.secondMelody, r.thirdMelody, r.secondStart, r.thirdStart, upper)));
+        },
+        lookup);
+    EXPECT_GT(plain.size(), 4 * heldPairsBatch);
+    EXPECT_EQ(held, plain);
+  }
+}
+
 }  // namespace
 }  // namespace counterpoint
