@@ -53,8 +53,9 @@ struct AssemblyMemory {
 };
 
 // Where emit takes HeldPairs, its caller reads the tags of the pairs at
-// random: the matches of this many outer start pairs' worth are gathered,
-// their tags asked for from memory, and only then emitted.
+// random: matches are gathered, outer start pair after outer start pair,
+// until there are this many; their tags are asked for from memory, and
+// only then are their results emitted.
 inline constexpr size_t heldPairsBatch = 64;
 
 // Calls emit(ThreePartCounterpoint) for each outer record x and inner
