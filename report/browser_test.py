@@ -17,12 +17,14 @@ import tempfile
 import time
 
 from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.select import Select
+from selenium.webdriver.support.ui import WebDriverWait
 
 LOAD_LIMIT_MS = 1000
 PARTS = ["Soprano", "Alto", "Tenor", "Bass", "Violin", "Viola"]
@@ -90,6 +92,15 @@ def click(driver, target):
     element = driver.find_element(By.CSS_SELECTOR, target) if isinstance(target, str) else target
     driver.execute_script("arguments[0].scrollIntoView({block: 'end'})", element)
     element.click()
+
+
+def status_text(driver, element_id, timeout=10):
+    """The text a status line settles on: the clipboard answers a copy asynchronously."""
+    try:
+        WebDriverWait(driver, timeout).until(lambda d: d.find_element(By.ID, element_id).text != "")
+    except TimeoutException:
+        pass
+    return driver.find_element(By.ID, element_id).text
 
 
 def rows_text(driver, table):
@@ -209,7 +220,8 @@ def use_the_page(driver, page, melodies, min_length, counterpoint, render, work,
     body.send_keys(Keys.SPACE)
     failures.check(not driver.find_element(By.ID, "playhead").is_displayed(), "and Space again stops it")
     click(driver, "#copy")
-    failures.check(driver.find_element(By.ID, "copied").text == "copied", "Copy copies the command")
+    copied = status_text(driver, "copied")
+    failures.check(copied == "copied", f"Copy copies the command: {copied!r}")
     driver.execute_script("document.getElementById('copied').textContent = ''; window.__scheduled = 0")
     ActionChains(driver).send_keys(Keys.SPACE).perform()
     failures.check(driver.execute_script("return window.__scheduled") == 3 * min(second_row[9:12]) and
