@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace counterpoint::report {
@@ -32,45 +33,38 @@ class BestRecords {
  public:
   explicit BestRecords(size_t capacity) : capacity_(capacity) {}
 
+  // A row that ranks after the worst of K already kept can never be among
+  // the best and is let go at once; the others are held, and when they
+  // are a quarter as many again as K, the best K of them are kept. So a
+  // row costs a comparison, or a place in a batch sorted out in linear
+  // time.
   void add(const Row& row, int32_t rank, uint64_t position) {
     ++seen_;
-    if (!wouldKeep(rank, position)) return;
-    if (heap_.size() < capacity_) {
-      heap_.push_back({rank, rows_.size(), position});
-      rows_.push_back(row);
-      std::push_heap(heap_.begin(), heap_.end(), before);
-    } else {
-      // The worst kept one leaves, and the row takes its place; a later
-      // equal one never displaces it.
-      std::pop_heap(heap_.begin(), heap_.end(), before);
-      heap_.back() = {rank, heap_.back().slot, position};
-      rows_[heap_.back().slot] = row;
-      std::push_heap(heap_.begin(), heap_.end(), before);
-    }
-  }
-
-  // Whether add would keep a row of this rank and place now.
-  bool wouldKeep(int32_t rank, uint64_t position) const {
-    return heap_.size() < capacity_ ||
-           (capacity_ > 0 && ranksBefore(rank, position, heap_.front().rank, heap_.front().position));
+    if (capacity_ == 0 || (floor_ && !ranksBefore(rank, position, floor_->rank, floor_->position))) return;
+    held_.push_back({rank, rows_.size(), position});
+    rows_.push_back(row);
+    if (held_.size() >= capacity_ + std::max(capacity_ / 4, minimumBatch)) keepBest();
   }
 
   uint64_t seen() const { return seen_; }
 
   // The kept rows in no order, moved out; nothing is kept after.
   std::vector<Ranked<Row>> take() {
+    keepBest();
     std::vector<Ranked<Row>> rows;
-    rows.reserve(heap_.size());
-    for (const Key& key : heap_) rows.push_back({std::move(rows_[key.slot]), key.rank, key.position});
-    heap_.clear();
+    rows.reserve(held_.size());
+    for (const Key& key : held_) rows.push_back({std::move(rows_[key.slot]), key.rank, key.position});
+    held_.clear();
     rows_.clear();
+    floor_.reset();
     return rows;
   }
 
   // The kept rows, best first.
   std::vector<Ranked<Row>> best() const {
-    std::vector<Key> sorted = heap_;
+    std::vector<Key> sorted = held_;
     std::sort(sorted.begin(), sorted.end(), before);
+    sorted.resize(std::min(sorted.size(), capacity_));
     std::vector<Ranked<Row>> rows;
     rows.reserve(sorted.size());
     for (const Key& key : sorted) rows.push_back({rows_[key.slot], key.rank, key.position});
@@ -78,21 +72,50 @@ class BestRecords {
   }
 
  private:
-  // A kept row's rank and place, and where the row itself is held: the
-  // heap moves these small entries, not the rows.
+  // A held row's rank and place, and where the row itself is held: the
+  // batches move these small entries, not the rows. Of two rows of equal
+  // rank and place, the one held first (the lower slot) ranks before.
   struct Key {
     int32_t rank;
-    size_t slot;  // in rows_
+    size_t slot;  // in rows_, in the order the rows came
+    uint64_t position;
+  };
+  static bool before(const Key& a, const Key& b) {
+    return a.rank != b.rank || a.position != b.position ? ranksBefore(a.rank, a.position, b.rank, b.position)
+                                                        : a.slot < b.slot;
+  }
+  static constexpr size_t minimumBatch = 256;
+
+  // Keeps the best capacity_ rows held, in the order they came, and makes
+  // the worst of them the floor a row must pass to be held.
+  void keepBest() {
+    if (held_.empty() || held_.size() < capacity_) return;
+    const auto end = held_.begin() + static_cast<ptrdiff_t>(capacity_);
+    std::nth_element(held_.begin(), end - 1, held_.end(), before);
+    floor_ = Floor{(end - 1)->rank, (end - 1)->position};
+    held_.erase(end, held_.end());
+    std::vector<size_t> slotOf(rows_.size(), rows_.size());
+    for (const Key& key : held_) slotOf[key.slot] = 0;
+    size_t to = 0;
+    for (size_t from = 0; from < rows_.size(); ++from) {
+      if (slotOf[from] == rows_.size()) continue;
+      if (from != to) rows_[to] = std::move(rows_[from]);
+      slotOf[from] = to++;
+    }
+    rows_.erase(rows_.begin() + static_cast<ptrdiff_t>(to), rows_.end());
+    for (Key& key : held_) key.slot = slotOf[key.slot];
+  }
+
+  struct Floor {
+    int32_t rank;
     uint64_t position;
   };
 
-  // Orders a max-heap of "worse": the heap's front is the worst kept.
-  static bool before(const Key& a, const Key& b) { return ranksBefore(a.rank, a.position, b.rank, b.position); }
-
   size_t capacity_;
   uint64_t seen_ = 0;
-  std::vector<Key> heap_;
+  std::vector<Key> held_;
   std::vector<Row> rows_;
+  std::optional<Floor> floor_;  // once capacity_ rows are kept: the worst of them
 };
 
 }  // namespace counterpoint::report
