@@ -66,7 +66,7 @@ void GroupTable::match(int32_t firstStart, const VoiceGroup& upper, uint32_t out
   const IntervalMask* const row = masks_.data() + static_cast<size_t>(firstStart) * rowCells_;
   // Every index is written and kept only when held: no branch to
   // mispredict on the few held.
-  found_.resize(upper.cells.size() + 1);
+  if (found_.size() <= upper.cells.size()) found_.resize(upper.cells.size() + 1);
   size_t kept = 0;
   for (size_t u = 0; u < upper.cells.size(); ++u) {
     found_[kept] = static_cast<uint32_t>(u);

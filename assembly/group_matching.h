@@ -18,6 +18,12 @@ namespace counterpoint {
 // upper group (whose key is the third voice), its start intervals and those
 // of the upper pair.
 struct GroupMatch {
+  // Left unset: the lists of matches are sized before they are filled,
+  // and each entry kept has been written.
+  GroupMatch() {}
+  GroupMatch(uint32_t place, IntervalMask inner, IntervalMask upperPair)
+      : place(place), inner(inner), upperPair(upperPair) {}
+
   uint32_t place;
   IntervalMask inner;
   IntervalMask upperPair;
