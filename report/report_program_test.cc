@@ -19,6 +19,7 @@
 #include "notation/reader.h"
 #include "report/command_line.h"
 #include "report/page_rows.h"
+#include "report/run_summary.h"
 #include "support/process.h"
 #include "support/random_melodies.h"
 #include "support/scratch_directory.h"
@@ -448,6 +449,40 @@ TEST_F(ReportProgram, TheSamePageOnAnyNumberOfThreads) {
     for (const std::string threads : {"3", "8"})
       ASSERT_TRUE(files(threads) == onOne) << "round " << round << ", " << threads << " threads";
   }
+}
+
+// With more pairs' rows than a table holds, every pair keeps fewer: the
+// most rows at which all the pairs' rows fit, halving from the most a pair
+// keeps. The slices on threads let go of a pair's rows by what all the
+// slices have kept so far, and the page is still the page on one thread.
+TEST_F(ReportProgram, TheSamePageOnThreadsWhenThePairsKeepFewer) {
+  std::mt19937 rng(20261215);
+  MelodyList melodies;
+  for (int m = 0; m < 30; ++m) melodies.push_back(testing::tonalWalk(rng, 40, 60));
+  const auto page = [&](const std::string& threads) {
+    const std::string out = path("fewer" + threads + ".html");
+    const testing::CommandRun run = report(
+        {"--melodies", formatMelodyList(melodies), "--min-length", "6", "--out", out, "--threads", threads, "--force"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return testing::fileContents(out);
+  };
+  const std::string onOne = page("1");
+  const size_t at = onOne.find("\"melodyPairs\":");
+  ASSERT_NE(at, std::string::npos);
+  const std::vector<int64_t> cells = integersOf(onOne.substr(at, onOne.find("]]", at) - at));
+  const size_t passages = columnOf(melodyPairColumns, "passages");
+  const auto rowsKeptAt = [&](int64_t kept) {
+    int64_t rows = 0;
+    for (size_t cell = 0; cell + melodyPairColumns.size() <= cells.size(); cell += melodyPairColumns.size())
+      rows += std::min(cells[cell + passages], kept);
+    return rows;
+  };
+  int64_t kept = passagesKeptPerPair;
+  while (kept > 0 && rowsKeptAt(kept) > static_cast<int64_t>(pairRowsPerTable)) kept /= 2;
+  ASSERT_LT(kept, static_cast<int64_t>(passagesKeptPerPair));
+  EXPECT_EQ(pageNumber(onOne, "twoPartKeptPerPair"), kept);
+  EXPECT_LT(pageNumber(onOne, "threePartKeptPerPair"), static_cast<int64_t>(passagesKeptPerPair));
+  EXPECT_TRUE(page("3") == onOne);
 }
 
 // From the fragments of counterpoint-shard, named in any order, the page

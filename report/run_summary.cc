@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -74,6 +75,43 @@ void movePosition(ThreePartRow& row, uint64_t by) { row.position += by; }
 int32_t rankOf(const TwoPartRow& row) { return row.rank(); }
 int32_t rankOf(const ThreePartRow& row) { return row.length; }
 
+// The numbers of rows a pair may keep: passagesKeptPerPair, halved until
+// none.
+constexpr size_t keptPerPairLevels = [] {
+  size_t levels = 1;
+  for (size_t kept = passagesKeptPerPair; kept > 0; kept /= 2) ++levels;
+  return levels;
+}();
+
+// The pairs that the slices of a run, on every thread, have closed so far:
+// for each number of rows a pair may keep, how many rows they would keep
+// in all. The run's table ends keeping of each pair the most rows at which
+// all its pairs fit in pairRowsPerTable. The pairs so far are some of
+// them, so that is never more than the most at which they fit, and a slice
+// need keep no more of a pair.
+class PairRowTally {
+ public:
+  void addPair(size_t rows) {
+    size_t kept = passagesKeptPerPair;
+    for (std::atomic<size_t>& total : totals_) {
+      total.fetch_add(std::min(rows, kept), std::memory_order_relaxed);
+      kept /= 2;
+    }
+  }
+
+  size_t keptPerPair() const {
+    size_t kept = passagesKeptPerPair;
+    for (const std::atomic<size_t>& total : totals_) {
+      if (total.load(std::memory_order_relaxed) <= pairRowsPerTable) return kept;
+      kept /= 2;
+    }
+    return 0;
+  }
+
+ private:
+  std::array<std::atomic<size_t>, keptPerPairLevels> totals_{};
+};
+
 // The rows of one table: the best `top` of the run and the best of each
 // pair of melodies, as many of each pair as pairRowsPerTable allows. That
 // number only falls as pairs come, so the rows beyond it are let go at
@@ -85,9 +123,12 @@ class TableRows {
  public:
   explicit TableRows(size_t top) : best_(top) {}
 
-  // The rows of one pair, in listing order.
-  void addPair(std::vector<Row> rows) {
+  // The rows of one pair, in listing order; tally counts the pair among
+  // those of the run.
+  void addPair(std::vector<Row> rows, PairRowTally& tally) {
     for (const Row& row : rows) best_.add(row, rankOf(row), positionOf(row));
+    tally.addPair(rows.size());
+    keepPerPair(tally.keptPerPair());
     keepOfPair(std::move(rows));
   }
 
@@ -97,12 +138,15 @@ class TableRows {
   void addToPair(Row row) {
     const int32_t rank = rankOf(row);
     best_.add(row, rank, positionOf(row));
+    ++pendingCount_;
     if (pendingFloor_ && rank <= *pendingFloor_) return;  // ranks after the pair's best so far
     pending_.push_back(std::move(row));
     if (pending_.size() >= 2 * keptPerPair_ + pendingSlack) keepBestPending();
   }
 
-  void closePair() {
+  void closePair(PairRowTally& tally) {
+    tally.addPair(std::exchange(pendingCount_, 0));
+    keepPerPair(tally.keptPerPair());
     if (!pending_.empty()) keepOfPair(std::exchange(pending_, {}));
     pendingFloor_.reset();
   }
@@ -238,6 +282,7 @@ class TableRows {
   std::vector<Ranked<Row>> pairRows_;    // each pair's best, best first, pair after pair
   std::vector<size_t> pairBegins_;       // where each pair's rows begin
   std::vector<Row> pending_;             // the pair being gathered, in listing order
+  size_t pendingCount_ = 0;              // rows of the pair being gathered, held or not
   std::optional<int32_t> pendingFloor_;  // the rank a later row of the pair must pass to be kept
 };
 
@@ -292,14 +337,14 @@ struct ThreePartSlice {
 
 // The two-part results of one slice, as they come in listing order.
 void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const TwoPartSource& source, size_t index,
-                      TwoPartSearch::RunMemory& memory, StageProgress& progress) {
+                      TwoPartSearch::RunMemory& memory, PairRowTally& tally, StageProgress& progress) {
   PassageGroup<TwoPartCounterpoint, TwoPartKey, KeyHash> group;
   const auto closePair = [&] {
     if (group.empty()) return;
     std::vector<TwoPartRow> rows = report::twoPartRows(group.take());
     slice.melodyPairs.back().passages = rows.size();
     slice.passages += rows.size();
-    slice.rows.addPair(std::move(rows));  // later starts are counted as they come
+    slice.rows.addPair(std::move(rows), tally);  // later starts are counted as they come
   };
   source.run(index, memory, [&](std::span<const TwoPartCounterpoint> records) {
     for (const TwoPartCounterpoint& r : records) {
@@ -327,7 +372,8 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const Two
 // every two-part result. Three-part passages go by first and second
 // melody; a passage's later starts are counted only when it is kept.
 void summarizeThreePart(const MelodyList& melodies, const TwoPartStore& store, FirstMelodyRange firsts,
-                        AssemblyMemory& memory, int threads, ThreePartSlice& slice, StageProgress& progress) {
+                        AssemblyMemory& memory, int threads, ThreePartSlice& slice, PairRowTally& tally,
+                        StageProgress& progress) {
   uint64_t told = 0;   // results told to progress
   uint64_t heads = 0;  // of the group's passages
   std::pair<int32_t, int32_t> groupMelodies{-1, -1};
@@ -335,7 +381,7 @@ void summarizeThreePart(const MelodyList& melodies, const TwoPartStore& store, F
     progress.found(slice.count - std::exchange(told, slice.count));
     if (heads == 0) return;
     slice.passages += std::exchange(heads, 0);
-    slice.rows.closePair();
+    slice.rows.closePair(tally);
   };
   assembleThreePart(
       store, firsts, memory,
@@ -386,9 +432,10 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
   std::vector<TwoPartSlice> twoPartSlices;
   for (const FirstMelodyRange& firsts : source.slices) twoPartSlices.emplace_back(firsts.begin, top);
   StageProgress searched(progress, "two-part search", melodies.size());
+  PairRowTally twoPartTally;
   std::vector<TwoPartSearch::RunMemory> searchMemories(static_cast<size_t>(std::max(1, threads)));
   onThreads(source.slices.size(), threads, [&](size_t index, size_t thread) {
-    summarizeTwoPart(melodies, twoPartSlices[index], source, index, searchMemories[thread], searched);
+    summarizeTwoPart(melodies, twoPartSlices[index], source, index, searchMemories[thread], twoPartTally, searched);
     searched.sliceDone(source.slices[index]);
   });
   searchMemories.clear();
@@ -413,9 +460,10 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
   std::vector<ThreePartSlice> threePartSlices(assemblySlices.size(), ThreePartSlice(top));
   std::vector<AssemblyMemory> memories(static_cast<size_t>(threads));
   StageProgress assembled(progress, "three-part assembly", melodies.size());
+  PairRowTally threePartTally;
   onThreads(assemblySlices.size(), threads, [&](size_t index, size_t thread) {
     summarizeThreePart(melodies, store, assemblySlices[index], memories[thread], threads, threePartSlices[index],
-                       assembled);
+                       threePartTally, assembled);
     assembled.sliceDone(assemblySlices[index]);
   });
   LengthCounts threePartLengths;
