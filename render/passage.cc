@@ -1,6 +1,6 @@
 #include "render/passage.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "core/motion.h"
 #include "core/wrapping.h"
@@ -75,20 +75,6 @@ Passage passageOf(const MelodyList& melodies, const CheckedRecord& record) {
     passage.voices.push_back(std::move(voice));
   }
   return passage;
-}
-
-PitchSpan pitchSpanOf(const MelodyList& melodies, const CheckedRecord& record) {
-  const Pitch base = noteOf(melodies, record.voices[0], 0);
-  PitchSpan span{base, base};
-  for (const VoiceSource& source : record.voices) {
-    const VoicePitches pitches(melodies, source, base);
-    for (int32_t t = 0; t < record.length; ++t) {
-      const int64_t pitch = pitches.at(t);
-      span.lowest = std::min(span.lowest, pitch);
-      span.highest = std::max(span.highest, pitch);
-    }
-  }
-  return span;
 }
 
 std::vector<ForbiddenNextStep> forbiddenNextOf(const MelodyList& melodies, const CheckedRecord& record) {

@@ -47,13 +47,6 @@ struct Passage {
 // voice's first note is.
 Passage passageOf(const MelodyList& melodies, const CheckedRecord& record);
 
-// The lowest and the highest pitch of the passage's notes, as passageOf
-// places them, without writing the notes down.
-struct PitchSpan {
-  int64_t lowest, highest;
-};
-PitchSpan pitchSpanOf(const MelodyList& melodies, const CheckedRecord& record);
-
 // The pairs of voices whose step into the note after the passage breaks a
 // rule, as passageOf finds them.
 std::vector<ForbiddenNextStep> forbiddenNextOf(const MelodyList& melodies, const CheckedRecord& record);
