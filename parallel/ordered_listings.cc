@@ -34,6 +34,7 @@ class OrderedListings {
       : sliceCount_(sliceCount),
         listingCount_(listingCount),
         inFlight_(inFlightPerThread * static_cast<size_t>(std::max(1, threads))),
+        heldAhead_(heldAheadPerThread * static_cast<size_t>(std::max(1, threads))),
         pending_(sliceCount * listingCount),
         heads_(listingCount) {}
 
@@ -58,11 +59,18 @@ class OrderedListings {
     return std::make_unique_for_overwrite<char[]>(SliceListing::chunkBytes);
   }
 
+  // A slice holds up to slicePending of a listing's text not yet written,
+  // and a slice ahead of the one being written more while the text held by
+  // all slices stays within heldAhead_.
   void pass(size_t slice, size_t listing, Chunk chunk) {
     std::unique_lock lock(mutex_);
     Pending& pending = pendingOf(slice, listing);
-    workers_.wait(lock, [&] { return stopped_ || pending.bytes + chunk.size <= slicePending; });
+    workers_.wait(lock, [&] {
+      return stopped_ || pending.bytes + chunk.size <= slicePending ||
+             (slice != heads_[listing].slice && held_ + chunk.size <= heldAhead_);
+    });
     if (stopped_) throw Stopped{};
+    held_ += chunk.size;
     pending.bytes += chunk.size;
     pending.chunks.push_back(std::move(chunk));
     if (pending.bytes >= writerBatch) wakeWriterFor(slice, listing);
@@ -103,6 +111,7 @@ class OrderedListings {
           Chunk chunk = std::move(pending.chunks.front());
           pending.chunks.pop_front();
           pending.bytes -= chunk.size;
+          held_ -= chunk.size;
           // The slice's records follow the records before it after a comma.
           const bool separate = !pending.started && head.written;
           pending.started = head.written = true;
@@ -154,10 +163,11 @@ class OrderedListings {
     return first;
   }
 
-  const size_t sliceCount_, listingCount_, inFlight_;
+  const size_t sliceCount_, listingCount_, inFlight_, heldAhead_;
   std::mutex mutex_;
   std::condition_variable workers_, writer_;
   size_t next_ = 0;
+  size_t held_ = 0;  // text passed on and not yet written, of every slice
   std::vector<Pending> pending_;
   std::vector<Head> heads_;
   std::vector<std::unique_ptr<char[]>> spare_;

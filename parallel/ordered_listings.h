@@ -4,8 +4,9 @@
 // waits only for the slices before it, and memory stays bounded whatever
 // the listings' length: at most inFlightPerThread * threads slices are
 // under way or waiting, and a slice holds at most slicePending of a
-// listing's text (plus the chunk it is filling) before its thread waits
-// for the text to be passed on.
+// listing's text (plus the chunk it is filling), or a slice ahead of the
+// one being written more while all hold at most heldAheadPerThread *
+// threads, before its thread waits for the text to be passed on.
 #pragma once
 
 #include <cstddef>
@@ -74,9 +75,15 @@ class SliceListing {
 using SliceWork = std::function<void(size_t slice, size_t thread, std::span<SliceListing> listings)>;
 void writeSlicesInOrder(size_t sliceCount, int threads, std::span<const TextSink> sinks, const SliceWork& work);
 
-// The bounds on memory of writeSlicesInOrder.
+// The bounds on memory of writeSlicesInOrder: slices under way or waiting,
+// and the text a slice holds before its thread waits. A slice ahead of the
+// one being written may hold more while all the slices together hold at
+// most heldAheadPerThread a thread: where one first melody's records run
+// to tens of megabytes, a thread ahead would otherwise soon wait for the
+// one being written, and the threads would take turns.
 inline constexpr size_t inFlightPerThread = 4;
 inline constexpr size_t slicePending = size_t{1} << 20;
+inline constexpr size_t heldAheadPerThread = size_t{1} << 24;
 
 // The text a slice gathers before the calling thread is woken to pass it
 // on, unless the slice ends first: waking it for every chunk costs the

@@ -65,7 +65,8 @@ TEST(OrderedListings, SlicesComeOutInOrderWhateverTheThreads) {
 
 // While the first slice is held up, the slices after it neither start
 // beyond the slices in flight nor hold more than their share of text: a
-// slice of a hundred megabytes waits with a megabyte.
+// slice of sixty megabytes, ahead of the one being written, waits with at
+// most what all slices may hold ahead of the writer.
 TEST(OrderedListings, LaterSlicesWaitWithBoundedText) {
   constexpr int threads = 3;
   constexpr size_t sliceCount = 100;
@@ -75,8 +76,11 @@ TEST(OrderedListings, LaterSlicesWaitWithBoundedText) {
                      [&](size_t slice, size_t, std::span<SliceListing> listings) {
                        ++started;
                        if (slice == 0) {
-                         std::this_thread::sleep_for(300ms);
-                         addedWhenFirstWrote = addedByLongSlice.load();
+                         // Held until the long slice has begun and stopped adding.
+                         int64_t seen = 0;
+                         for (int64_t now; (now = addedByLongSlice.load()) == 0 || now != seen; seen = now)
+                           std::this_thread::sleep_for(100ms);
+                         addedWhenFirstWrote = seen;
                          EXPECT_LE(started.load(), inFlightPerThread * threads);
                        }
                        const int32_t records = slice == 1 ? 10'000'000 : 1;
@@ -87,7 +91,8 @@ TEST(OrderedListings, LaterSlicesWaitWithBoundedText) {
                      });
   // Each record takes at least six bytes.
   EXPECT_GE(addedWhenFirstWrote.load(), 0);
-  EXPECT_LE(addedWhenFirstWrote.load() * 6, static_cast<int64_t>(slicePending + 2 * SliceListing::chunkBytes));
+  EXPECT_LE(addedWhenFirstWrote.load() * 6,
+            static_cast<int64_t>(heldAheadPerThread * threads + 2 * SliceListing::chunkBytes));
   EXPECT_EQ(addedByLongSlice.load(), 10'000'000);
   EXPECT_EQ(started.load(), sliceCount);
 }
