@@ -18,15 +18,11 @@ namespace {
 constexpr std::string_view sharpOrder = "FCGDAEB";
 
 constexpr int majorSteps[] = {0, 2, 4, 5, 7, 9, 11};
-// The natural minor scale and its raised seventh.
-constexpr int minorSteps[] = {0, 2, 3, 5, 7, 8, 10, 11};
 constexpr int dominantStep = 7;
 constexpr int leadingToneStep = 11;
-
-int pitchClassOf(int64_t pitch) {
-  const int remainder = static_cast<int>(pitch % semitonesPerOctave);
-  return remainder < 0 ? remainder + semitonesPerOctave : remainder;
-}
+// From a minor key's tonic to its relative major's: the natural minor
+// scale is that major scale from its sixth degree.
+constexpr int relativeMajorStep = 3;
 
 int tonicOf(Key key) {
   // A fifth (7 semitones) per sharp from C; the minor tonic a minor third below the major one.
@@ -65,46 +61,36 @@ size_t keyIndex(Key key) {
   return static_cast<size_t>(key.fifths - fewestFifths + (key.minor ? mostFifths - fewestFifths + 1 : 0));
 }
 
-namespace {
-
-// How many notes of each pitch class, laid out twice over so that a tonic
-// plus a step up to an octave reads its pitch class's count without
-// wrapping.
-class PitchClassCounts {
- public:
-  void add(int64_t pitch) { ++counts_[pitchClassOf(pitch)]; }
-
-  // The key of the notes counted, as keyOfPitches tells it.
-  Key key() {
-    std::copy_n(counts_, semitonesPerOctave, counts_ + semitonesPerOctave);
-    Key best = cMajor;
-    std::tuple<int, int, int, bool> bestScore{-1, 0, 0, false};
-    // In the order of allKeys().
-    for (const bool minor : {false, true})
-      for (int fifths = fewestFifths; fifths <= mostFifths; ++fifths) {
-        const Key key{fifths, minor};
-        const int tonic = tonicOf(key);
-        int held = 0;
-        if (minor) {
-          for (const int step : minorSteps) held += counts_[tonic + step];
-        } else {
-          for (const int step : majorSteps) held += counts_[tonic + step];
-        }
-        const int weight = 2 * counts_[tonic] + counts_[tonic + dominantStep];
-        const std::tuple<int, int, int, bool> score{held, weight, -std::abs(fifths), !minor};
-        if (score > bestScore) {
-          bestScore = score;
-          best = key;
-        }
+Key PitchClassCounts::key() const {
+  // The counts laid out twice over, so that a tonic plus a step up to an
+  // octave reads its pitch class's count without wrapping.
+  std::array<int, 2 * semitonesPerOctave> counts;
+  std::copy(counts_.begin(), counts_.end(), counts.begin());
+  std::copy(counts_.begin(), counts_.end(), counts.begin() + semitonesPerOctave);
+  // The notes each major scale holds, by tonic; a minor scale holds those
+  // of its relative major, a minor third up, and its raised seventh.
+  std::array<int, semitonesPerOctave> inMajor{};
+  for (int tonic = 0; tonic < semitonesPerOctave; ++tonic)
+    for (const int step : majorSteps) inMajor[static_cast<size_t>(tonic)] += counts[static_cast<size_t>(tonic + step)];
+  Key best = cMajor;
+  std::tuple<int, int, int, bool> bestScore{-1, 0, 0, false};
+  // In the order of allKeys().
+  for (const bool minor : {false, true})
+    for (int fifths = fewestFifths; fifths <= mostFifths; ++fifths) {
+      const Key key{fifths, minor};
+      const auto tonic = static_cast<size_t>(tonicOf(key));
+      const int held = minor
+                           ? inMajor[(tonic + relativeMajorStep) % semitonesPerOctave] + counts[tonic + leadingToneStep]
+                           : inMajor[tonic];
+      const int weight = 2 * counts[tonic] + counts[tonic + dominantStep];
+      const std::tuple<int, int, int, bool> score{held, weight, -std::abs(fifths), !minor};
+      if (score > bestScore) {
+        bestScore = score;
+        best = key;
       }
-    return best;
-  }
-
- private:
-  int counts_[2 * semitonesPerOctave] = {};
-};
-
-}  // namespace
+    }
+  return best;
+}
 
 Key keyOfPitches(const std::vector<int64_t>& pitches) {
   PitchClassCounts counts;

@@ -18,6 +18,7 @@
 // with flats in the flat keys.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,17 @@ inline constexpr Key cMajor = {0, false};
 // minors the same way; a key's place in it is keyIndex.
 std::vector<Key> allKeys();
 size_t keyIndex(Key key);
+
+// How many notes of each pitch class have been counted, and the key they
+// are in, as above; C major for none.
+class PitchClassCounts {
+ public:
+  void add(int64_t pitch) { ++counts_[static_cast<size_t>(pitchClassOf(pitch))]; }
+  Key key() const;
+
+ private:
+  std::array<int, semitonesPerOctave> counts_{};
+};
 
 // The key of the pitches (MIDI note numbers), as above; C major for none.
 Key keyOfPitches(const std::vector<int64_t>& pitches);

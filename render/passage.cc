@@ -4,6 +4,7 @@
 
 #include "core/motion.h"
 #include "core/wrapping.h"
+#include "render/voice_pitches.h"
 
 namespace counterpoint::render {
 
@@ -34,31 +35,6 @@ PairStep stepInto(const MelodyList& melodies, const VoiceSource& first, const Vo
   return {motion, interval};
 }
 
-// Where a voice's notes sound: the first voice's first note (base) and
-// above it, by the semitones from the voice's own first note, wrapped as
-// the search wraps them.
-class VoicePitches {
- public:
-  VoicePitches(const MelodyList& melodies, const VoiceSource& source, Pitch base)
-      : melody_(melodyOf(melodies, source)),
-        start_(static_cast<size_t>(source.start)),
-        base_(base),
-        offset_(source.startInterval - unisonCode) {}
-
-  Pitch first() const { return melody_[start_]; }
-
-  int64_t at(int32_t index) const {
-    return static_cast<int64_t>(base_) +
-           wrapAdd(wrapSub(melody_[start_ + static_cast<size_t>(index)], first()), offset_);
-  }
-
- private:
-  const Melody& melody_;
-  size_t start_;
-  Pitch base_;
-  int32_t offset_;
-};
-
 }  // namespace
 
 Passage passageOf(const MelodyList& melodies, const CheckedRecord& record) {
@@ -71,7 +47,7 @@ Passage passageOf(const MelodyList& melodies, const CheckedRecord& record) {
     voice.pitches.reserve(static_cast<size_t>(record.length));
     for (int32_t t = 0; t < record.length; ++t) voice.pitches.push_back(pitches.at(t));
     if (hasNote(melodies, source, record.length)) voice.nextPitch = pitches.at(record.length);
-    voice.transposition = voice.pitches[0] - pitches.first();
+    voice.transposition = pitches.transposition();
     passage.voices.push_back(std::move(voice));
   }
   return passage;

@@ -10,7 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/types.h"
+
 namespace counterpoint::render {
+
+// A pitch's class, 0 (C) to 11 (B), for any pitch however low.
+constexpr int pitchClassOf(int64_t pitch) {
+  const int remainder = static_cast<int>(pitch % semitonesPerOctave);
+  return remainder < 0 ? remainder + semitonesPerOctave : remainder;
+}
 
 // The letters of the notes and the pitch class each names unaltered.
 inline constexpr std::string_view noteLetters = "CDEFGAB";
