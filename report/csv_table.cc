@@ -67,16 +67,16 @@ std::string twoPartCsv(const std::vector<MelodySource>& names, const std::vector
   appendLine(csv, csvHeader(2));
   for (const KeptRow<TwoPartRow>& kept : rows) {
     if (!kept.inTop) continue;
-    const TwoPartRow& row = kept.ranked.row;
-    const TwoPartCounterpoint& r = row.passage.head;
+    const TwoPartRow& row = kept.row;
+    const TwoPartCounterpoint& r = row.head;
     std::string interval = intervalText(r.startInterval);
-    if (row.octave) interval += " or " + intervalText(row.octave->head.startInterval);
+    if (row.hasOctave()) interval += " or " + intervalText(octaveAboveCode);
     std::vector<std::string> fields = {recordText(r),
                                        std::to_string(r.length),
-                                       std::to_string(row.passage.starts + (row.octave ? row.octave->starts : 0)),
+                                       std::to_string(row.starts + row.octaveStarts),
                                        interval,
-                                       row.octave ? std::to_string(row.octave->length) : "",
-                                       row.octave ? std::to_string(row.octave->starts) : ""};
+                                       row.hasOctave() ? std::to_string(row.octaveLength) : "",
+                                       row.hasOctave() ? std::to_string(row.octaveStarts) : ""};
     appendVoice(fields, names, r.firstMelody, r.firstStart, r.length);
     appendVoice(fields, names, r.secondMelody, r.secondStart, r.length);
     appendLine(csv, fields);
@@ -89,7 +89,7 @@ std::string threePartCsv(const std::vector<MelodySource>& names, const std::vect
   appendLine(csv, csvHeader(3));
   for (const KeptRow<ThreePartRow>& kept : rows) {
     if (!kept.inTop) continue;
-    const ThreePartRow& row = kept.ranked.row;
+    const ThreePartRow& row = kept.row;
     const ThreePartCounterpoint& r = row.head.record;
     std::vector<std::string> fields = {recordText(r), std::to_string(row.length), std::to_string(row.starts)};
     for (const int32_t length : row.head.pairLengths) fields.push_back(std::to_string(length));

@@ -174,16 +174,16 @@ void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melo
 }
 
 void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melodies, const KeptRow<TwoPartRow>& kept) {
-  const TwoPartRow& row = kept.ranked.row;
+  const TwoPartRow& row = kept.row;
   const std::array<uint64_t, twoPartPassageColumns.size()> passage = {
-      row.passage.starts, row.octave ? static_cast<uint64_t>(row.octave->length) : 0,
-      row.octave ? row.octave->starts : 0, kept.inTop ? 1u : 0u};
-  writeRow(json, transpositions, melodies, row.passage.position, row.passage.head, std::array<int32_t, 0>{}, passage);
+      row.starts, row.hasOctave() ? static_cast<uint64_t>(row.octaveLength) : 0, row.octaveStarts,
+      kept.inTop ? 1u : 0u};
+  writeRow(json, transpositions, melodies, row.position, row.head, std::array<int32_t, 0>{}, passage);
 }
 
 void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melodies,
               const KeptRow<ThreePartRow>& kept) {
-  const ThreePartRow& row = kept.ranked.row;
+  const ThreePartRow& row = kept.row;
   writeRow(json, transpositions, melodies, row.position, row.head.record, row.head.pairLengths,
            std::array<uint64_t, threePartPassageColumns.size()>{row.starts, kept.inTop ? 1u : 0u});
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -64,13 +65,16 @@ class PassageGroup {
     return {length, 0};
   }
 
-  // The group's passages in the order of their heads; the next group
-  // starts empty.
-  std::vector<Passage<Record>> take() {
+  // The group's passages in the order of their heads, until the next
+  // group starts.
+  std::span<const Passage<Record>> passages() const { return passages_; }
+
+  // Starts the next group, empty.
+  void next() {
     ++group_;
     used_ = 0;
     if (slots_.size() > smallestTable) slots_.clear();  // a large group's table would be a sparse one
-    return std::exchange(passages_, {});
+    passages_.clear();
   }
 
   bool empty() const { return passages_.empty(); }

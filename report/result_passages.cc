@@ -95,29 +95,27 @@ uint64_t threePartStarts(const MelodyList& melodies, const ThreePartCounterpoint
   return starts;
 }
 
-std::vector<TwoPartRow> twoPartRows(std::vector<Passage<TwoPartCounterpoint>> passages) {
-  constexpr IntervalCode octaveAbove = unisonCode + semitonesPerOctave;
+void twoPartRows(std::span<const Passage<TwoPartCounterpoint>> passages, std::vector<TwoPartRow>& rows) {
   // The heads of one pair of start notes come one after the other, in the
   // order of their start intervals: the row of a unison passage there
   // meets the octave after it.
   std::pair<int32_t, int32_t> starts{-1, -1};
   std::optional<size_t> unison;
-  std::vector<TwoPartRow> rows;
-  rows.reserve(passages.size());
-  for (Passage<TwoPartCounterpoint>& passage : passages) {
+  rows.clear();
+  for (const Passage<TwoPartCounterpoint>& passage : passages) {
     if (starts != std::pair{passage.head.firstStart, passage.head.secondStart}) {
       starts = {passage.head.firstStart, passage.head.secondStart};
       unison.reset();
     }
-    if (passage.head.startInterval == octaveAbove && unison) {
-      rows[*unison].octave = std::move(passage);
+    if (passage.head.startInterval == octaveAboveCode && unison) {
+      rows[*unison].octaveLength = passage.length;
+      rows[*unison].octaveStarts = passage.starts;
       unison.reset();
       continue;
     }
     if (passage.head.startInterval == unisonCode) unison = rows.size();
-    rows.push_back({std::move(passage), std::nullopt});
+    rows.push_back({passage.head, passage.position, passage.starts});
   }
-  return rows;
 }
 
 }  // namespace counterpoint::report

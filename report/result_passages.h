@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/types.h"
@@ -49,17 +50,24 @@ bool isLaterThreePartStart(const MelodyList& melodies, const ThreePartCounterpoi
 // whose pairs are still at least minLength long.
 uint64_t threePartStarts(const MelodyList& melodies, const ThreePartCounterpoint& r, int32_t length, int32_t minLength);
 
+// The start interval of a second voice an octave above the first.
+inline constexpr IntervalCode octaveAboveCode = unisonCode + semitonesPerOctave;
+
 // One row of the two-part table: a passage and, where the same notes make
 // a passage with the second voice an octave higher (start interval 13
 // beside 1), that passage too. The row ranks by the longer.
 struct TwoPartRow {
-  Passage<TwoPartCounterpoint> passage;
-  std::optional<Passage<TwoPartCounterpoint>> octave;
-  int32_t rank() const { return octave ? std::max(passage.length, octave->length) : passage.length; }
+  TwoPartCounterpoint head;   // the passage's head; its length is the passage's
+  uint64_t position;          // the head's place in its listing, from 0
+  uint64_t starts;            // listed starts of the passage, the head included
+  int32_t octaveLength = 0;   // the passage an octave higher, when there is one
+  uint64_t octaveStarts = 0;  // its listed starts: 0 when there is none
+  bool hasOctave() const { return octaveStarts > 0; }
+  int32_t rank() const { return hasOctave() ? std::max(head.length, octaveLength) : head.length; }
 };
 
-// The rows of one pair's passages, given and kept in the order of their
-// heads (listing order).
-std::vector<TwoPartRow> twoPartRows(std::vector<Passage<TwoPartCounterpoint>> passages);
+// The rows of one pair's passages, given and made in the order of their
+// heads (listing order), in place of what rows held.
+void twoPartRows(std::span<const Passage<TwoPartCounterpoint>> passages, std::vector<TwoPartRow>& rows);
 
 }  // namespace counterpoint::report

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -67,13 +68,39 @@ class LengthCounts {
   std::vector<uint64_t> counts_;
 };
 
-// A row's place in its listing and the length that ranks it.
-uint64_t positionOf(const TwoPartRow& row) { return row.passage.position; }
+// A row's place in the run (its position in the listing, once the run is
+// over) and the length that ranks it.
+uint64_t positionOf(const TwoPartRow& row) { return row.position; }
 uint64_t positionOf(const ThreePartRow& row) { return row.position; }
-void movePosition(TwoPartRow& row, uint64_t by) { row.passage.position += by; }
-void movePosition(ThreePartRow& row, uint64_t by) { row.position += by; }
 int32_t rankOf(const TwoPartRow& row) { return row.rank(); }
 int32_t rankOf(const ThreePartRow& row) { return row.length; }
+
+// A result's place in the run while its slices are under way, in any
+// order: its slice in the high bits and its place in the slice below, so
+// that places order results as the listing does. Once every slice is
+// counted, a place becomes the result's position in the listing.
+class RunPlaces {
+ public:
+  explicit RunPlaces(size_t slices) : shift_(64 - std::bit_width(slices - 1)) {}
+
+  // The place of the slice's first result; the next ones follow on.
+  uint64_t first(size_t slice) const { return slice == 0 ? 0 : uint64_t{slice} << shift_; }
+
+  // Tells how many results each slice has, once all are counted.
+  void counted(std::span<const uint64_t> sliceResults) {
+    bases_.assign(1, 0);
+    for (size_t s = 0; s + 1 < sliceResults.size(); ++s) bases_.push_back(bases_.back() + sliceResults[s]);
+  }
+
+  uint64_t position(uint64_t place) const {
+    if (shift_ == 64) return place;
+    return bases_[static_cast<size_t>(place >> shift_)] + (place & ((uint64_t{1} << shift_) - 1));
+  }
+
+ private:
+  int shift_;
+  std::vector<uint64_t> bases_;
+};
 
 // The numbers of rows a pair may keep: passagesKeptPerPair, halved until
 // none.
@@ -125,83 +152,87 @@ class TableRows {
 
   // The rows of one pair, in listing order; tally counts the pair among
   // those of the run.
-  void addPair(std::vector<Row> rows, PairRowTally& tally) {
+  void addPair(std::span<const Row> rows, PairRowTally& tally) {
     for (const Row& row : rows) best_.add(row, rankOf(row), positionOf(row));
     tally.addPair(rows.size());
     keepPerPair(tally.keptPerPair());
-    keepOfPair(std::move(rows));
+    keepOfPair(rows);
   }
 
   // The next row of the pair being gathered, in listing order; closePair
   // ends the pair. Only as many rows are held as the pair may keep, and
   // as many again.
-  void addToPair(Row row) {
+  void addToPair(const Row& row) {
     const int32_t rank = rankOf(row);
     best_.add(row, rank, positionOf(row));
     ++pendingCount_;
     if (pendingFloor_ && rank <= *pendingFloor_) return;  // ranks after the pair's best so far
-    pending_.push_back(std::move(row));
+    pending_.push_back(row);
     if (pending_.size() >= 2 * keptPerPair_ + pendingSlack) keepBestPending();
   }
 
   void closePair(PairRowTally& tally) {
     tally.addPair(std::exchange(pendingCount_, 0));
     keepPerPair(tally.keptPerPair());
-    if (!pending_.empty()) keepOfPair(std::exchange(pending_, {}));
+    if (!pending_.empty()) keepOfPair(pending_);
+    pending_.clear();
     pendingFloor_.reset();
   }
 
-  // Takes over the rows of the next slice of the run, whose positions
-  // count from positionBase. The rows a pair keeps depend only on how many
-  // each keeps in the end, which is at most what any slice kept of its own.
-  void takeOver(TableRows&& slice, uint64_t positionBase) {
-    if (positionBase == 0 && pairBegins_.empty() && best_.seen() == 0) {
-      *this = std::move(slice);  // the first slice, as it stands
+  // Takes over the rows of a slice of the run, in any order, and leaves
+  // the slice's table empty to be used again. The rows a pair keeps depend
+  // only on how many each keeps in the end, which is at most what any
+  // slice kept of its own.
+  void takeOver(TableRows& slice) {
+    if (pairBegins_.empty() && best_.seen() == 0) {
+      std::swap(*this, slice);  // the first slice, as it stands
       return;
     }
     // The best of the run are the same whatever order they are offered in.
-    for (Ranked<Row>& row : slice.best_.take()) {
-      movePosition(row.row, positionBase);
-      best_.add(row.row, row.rank, row.position + positionBase);
-    }
+    for (const Ranked<Row>& row : slice.best_.take()) best_.add(row.row, row.rank, row.position);
     keepPerPair(std::min(keptPerPair_, slice.keptPerPair_));
     for (size_t p = 0; p < slice.pairBegins_.size(); ++p) {
       const size_t begin = slice.pairBegins_[p];
       const size_t end = p + 1 < slice.pairBegins_.size() ? slice.pairBegins_[p + 1] : slice.pairRows_.size();
       pairBegins_.push_back(pairRows_.size());
-      for (size_t r = begin; r < std::min(end, begin + keptPerPair_); ++r) {
-        Ranked<Row>& row = slice.pairRows_[r];
-        movePosition(row.row, positionBase);
-        pairRows_.push_back({std::move(row.row), row.rank, row.position + positionBase});
-      }
+      pairRows_.insert(pairRows_.end(), slice.pairRows_.begin() + static_cast<ptrdiff_t>(begin),
+                       slice.pairRows_.begin() + static_cast<ptrdiff_t>(std::min(end, begin + keptPerPair_)));
       while (keptPerPair_ > 0 && pairRows_.size() > pairRowsPerTable) keepPerPair(keptPerPair_ / 2);
     }
+    slice.pairRows_.clear();
+    slice.pairBegins_.clear();
   }
 
-  // The run's best and the rows kept of each pair, each once, best first.
-  std::vector<KeptRow<Row>> rows() const {
-    // Every row by its rank and place in the listing, sorted as small
+  // The run's best and the rows kept of each pair, each once, best first,
+  // their places made positions in the listing; the table keeps none
+  // after.
+  std::vector<KeptRow<Row>> takeRows(const RunPlaces& places) {
+    // Every row by its rank and place in the run, sorted as small
     // entries; a row among the best of the run that is also among the
     // best of its pair comes twice, the first time as among the best.
     struct Candidate {
       int32_t rank;
       bool inTop;
-      uint64_t position;
-      const Ranked<Row>* row;
+      uint64_t place;
+      Row* row;
     };
-    const std::vector<Ranked<Row>> best = best_.best();
+    std::vector<Ranked<Row>> best = best_.take();
     std::vector<Candidate> candidates;
     candidates.reserve(best.size() + pairRows_.size());
-    for (const Ranked<Row>& row : best) candidates.push_back({row.rank, true, row.position, &row});
-    for (const Ranked<Row>& row : pairRows_) candidates.push_back({row.rank, false, row.position, &row});
+    for (Ranked<Row>& row : best) candidates.push_back({row.rank, true, row.position, &row.row});
+    for (Row& row : pairRows_) candidates.push_back({rankOf(row), false, positionOf(row), &row});
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-      return a.position != b.position ? ranksBefore(a.rank, a.position, b.rank, b.position) : a.inTop > b.inTop;
+      return a.place != b.place ? ranksBefore(a.rank, a.place, b.rank, b.place) : a.inTop > b.inTop;
     });
     std::vector<KeptRow<Row>> rows;
     rows.reserve(candidates.size());
     for (size_t c = 0; c < candidates.size(); ++c)
-      if (c == 0 || candidates[c].position != candidates[c - 1].position)
-        rows.push_back({*candidates[c].row, candidates[c].inTop});
+      if (c == 0 || candidates[c].place != candidates[c - 1].place) {
+        rows.push_back({std::move(*candidates[c].row), candidates[c].inTop});
+        rows.back().row.position = places.position(candidates[c].place);
+      }
+    pairRows_.clear();
+    pairBegins_.clear();
     return rows;
   }
 
@@ -221,26 +252,22 @@ class TableRows {
   };
   static bool entryBefore(const Entry& a, const Entry& b) { return ranksBefore(a.rank, a.row, b.rank, b.row); }
 
-  // The best `count` of the rows as small entries, in no order.
-  static std::vector<Entry> bestEntries(const std::vector<Row>& rows, size_t count) {
-    std::vector<Entry> entries(rows.size());
-    for (size_t r = 0; r < rows.size(); ++r) entries[r] = {rankOf(rows[r]), r};
-    const auto kept = entries.begin() + static_cast<ptrdiff_t>(std::min(entries.size(), count));
-    std::nth_element(entries.begin(), kept, entries.end(), entryBefore);
-    entries.erase(kept, entries.end());
-    return entries;
+  // The best `count` of the rows as small entries in entries_, in no order.
+  void bestEntries(std::span<const Row> rows, size_t count) {
+    entries_.resize(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) entries_[r] = {rankOf(rows[r]), r};
+    const auto kept = entries_.begin() + static_cast<ptrdiff_t>(std::min(entries_.size(), count));
+    std::nth_element(entries_.begin(), kept, entries_.end(), entryBefore);
+    entries_.erase(kept, entries_.end());
   }
 
   // The pair's rows, in listing order, their best kept as the run's table
-  // keeps them (the run's best have been offered them), each moved once.
-  void keepOfPair(std::vector<Row> rows) {
-    std::vector<Entry> entries = bestEntries(rows, keptPerPair_);
-    std::sort(entries.begin(), entries.end(), entryBefore);
+  // keeps them (the run's best have been offered them).
+  void keepOfPair(std::span<const Row> rows) {
+    bestEntries(rows, keptPerPair_);
+    std::sort(entries_.begin(), entries_.end(), entryBefore);
     pairBegins_.push_back(pairRows_.size());
-    for (const Entry& entry : entries) {
-      const uint64_t position = positionOf(rows[entry.row]);
-      pairRows_.push_back({std::move(rows[entry.row]), entry.rank, position});
-    }
+    for (const Entry& entry : entries_) pairRows_.push_back(rows[entry.row]);
     while (keptPerPair_ > 0 && pairRows_.size() > pairRowsPerTable) keepPerPair(keptPerPair_ / 2);
   }
 
@@ -248,17 +275,17 @@ class TableRows {
   // number only falls, so they could never be kept. The rest stay in
   // listing order.
   void keepBestPending() {
-    std::vector<Entry> entries = bestEntries(pending_, keptPerPair_);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.row < b.row; });
+    bestEntries(pending_, keptPerPair_);
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.row < b.row; });
     size_t to = 0;
-    for (const Entry& entry : entries) {
+    for (const Entry& entry : entries_) {
       if (entry.row != to) pending_[to] = std::move(pending_[entry.row]);
       ++to;
     }
     pending_.erase(pending_.begin() + static_cast<ptrdiff_t>(to), pending_.end());
     // A later row ranks after an earlier one of its rank.
-    if (!entries.empty() && entries.size() == keptPerPair_)
-      pendingFloor_ = std::min_element(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (!entries_.empty() && entries_.size() == keptPerPair_)
+      pendingFloor_ = std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
                         return a.rank < b.rank;
                       })->rank;
   }
@@ -279,11 +306,12 @@ class TableRows {
 
   BestRecords<Row> best_;
   size_t keptPerPair_ = passagesKeptPerPair;
-  std::vector<Ranked<Row>> pairRows_;    // each pair's best, best first, pair after pair
+  std::vector<Row> pairRows_;            // each pair's best, best first, pair after pair
   std::vector<size_t> pairBegins_;       // where each pair's rows begin
   std::vector<Row> pending_;             // the pair being gathered, in listing order
   size_t pendingCount_ = 0;              // rows of the pair being gathered, held or not
   std::optional<int32_t> pendingFloor_;  // the rank a later row of the pair must pass to be kept
+  std::vector<Entry> entries_;           // the pair's best, as bestEntries finds them
 };
 
 // Tells progress, from any thread, how many first melodies of a stage are
@@ -314,37 +342,36 @@ class StageProgress {
   uint64_t results_ = 0;
 };
 
-// What a slice of the run's two-part results makes, its positions counted
-// from its first result.
+// What a slice of the run's two-part results makes beside its rows.
 struct TwoPartSlice {
-  TwoPartSlice(int32_t firstMelodyFrom, size_t top) : store(firstMelodyFrom, KeptTags::all), rows(top) {}
+  explicit TwoPartSlice(int32_t firstMelodyFrom) : store(firstMelodyFrom, KeptTags::all) {}
 
   TwoPartStore store;
   uint64_t count = 0, passages = 0;
   std::vector<MelodyPairCell> melodyPairs;
   LengthCounts lengths;
-  TableRows<TwoPartRow> rows;
 };
 
-// What a slice of the three-part results makes, the same way.
+// What a slice of the three-part results makes beside its rows.
 struct ThreePartSlice {
-  explicit ThreePartSlice(size_t top) : rows(top) {}
-
   uint64_t count = 0, passages = 0;
   LengthCounts lengths;
-  TableRows<ThreePartRow> rows;
 };
 
-// The two-part results of one slice, as they come in listing order.
-void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const TwoPartSource& source, size_t index,
-                      TwoPartSearch::RunMemory& memory, PairRowTally& tally, StageProgress& progress) {
+// The two-part results of one slice, as they come in listing order, their
+// rows into `rows` at places from firstPlace on.
+void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, TableRows<TwoPartRow>& rows, uint64_t firstPlace,
+                      const TwoPartSource& source, size_t index, TwoPartSearch::RunMemory& memory, PairRowTally& tally,
+                      StageProgress& progress) {
   PassageGroup<TwoPartCounterpoint, TwoPartKey, KeyHash> group;
+  std::vector<TwoPartRow> pairRows;
   const auto closePair = [&] {
     if (group.empty()) return;
-    std::vector<TwoPartRow> rows = report::twoPartRows(group.take());
-    slice.melodyPairs.back().passages = rows.size();
-    slice.passages += rows.size();
-    slice.rows.addPair(std::move(rows), tally);  // later starts are counted as they come
+    twoPartRows(group.passages(), pairRows);
+    group.next();
+    slice.melodyPairs.back().passages = pairRows.size();
+    slice.passages += pairRows.size();
+    rows.addPair(pairRows, tally);  // later starts are counted as they come
   };
   source.run(index, memory, [&](std::span<const TwoPartCounterpoint> records) {
     for (const TwoPartCounterpoint& r : records) {
@@ -357,7 +384,7 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const Two
       MelodyPairCell& cell = slice.melodyPairs.back();
       ++cell.count;
       cell.longest = std::max(cell.longest, r.length);
-      const PlaceInPassage place = group.add(slice.count++, r.firstStart, passageKey(melodies, r), [&] {
+      const PlaceInPassage place = group.add(firstPlace + slice.count++, r.firstStart, passageKey(melodies, r), [&] {
         return std::pair{r, r.length};
       });
       slice.store.add(r, tagOf(place));
@@ -369,11 +396,12 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, const Two
 }
 
 // The three-part results of one slice of first melodies, assembled from
-// every two-part result. Three-part passages go by first and second
-// melody; a passage's later starts are counted only when it is kept.
+// every two-part result, their rows into `rows` at places from firstPlace
+// on. Three-part passages go by first and second melody; a passage's later
+// starts are counted only when it is kept.
 void summarizeThreePart(const MelodyList& melodies, const TwoPartStore& store, FirstMelodyRange firsts,
-                        AssemblyMemory& memory, int threads, ThreePartSlice& slice, PairRowTally& tally,
-                        StageProgress& progress) {
+                        AssemblyMemory& memory, int threads, ThreePartSlice& slice, TableRows<ThreePartRow>& rows,
+                        uint64_t firstPlace, PairRowTally& tally, StageProgress& progress) {
   uint64_t told = 0;   // results told to progress
   uint64_t heads = 0;  // of the group's passages
   std::pair<int32_t, int32_t> groupMelodies{-1, -1};
@@ -381,7 +409,7 @@ void summarizeThreePart(const MelodyList& melodies, const TwoPartStore& store, F
     progress.found(slice.count - std::exchange(told, slice.count));
     if (heads == 0) return;
     slice.passages += std::exchange(heads, 0);
-    slice.rows.closePair(tally);
+    rows.closePair(tally);
   };
   assembleThreePart(
       store, firsts, memory,
@@ -397,17 +425,17 @@ void summarizeThreePart(const MelodyList& melodies, const TwoPartStore& store, F
         const int32_t shortest = std::min({pairs[0].length, pairs[1].length, pairs[2].length});
         const int32_t offset = std::min({pairs[0].offset, pairs[1].offset, pairs[2].offset});
         slice.lengths.add(shortest);
-        const uint64_t at = slice.count++;
+        const uint64_t at = firstPlace + slice.count++;
         if (offset > 0 && isLaterThreePartStart(melodies, r, offset)) return;
         ++heads;
-        slice.rows.addToPair({{r, {pairs[0].length, pairs[1].length, pairs[2].length}}, at, shortest});
+        rows.addToPair({{r, {pairs[0].length, pairs[1].length, pairs[2].length}}, at, shortest});
       },
       GroupLookup::cheapest, threads);
   closeGroup();
 }
 
 // How many slices a stage is cut into on `threads` threads: one alone
-// needs none, and each slice's rows cost a table of their own.
+// needs none.
 size_t sliceCountFor(int threads) { return threads <= 1 ? 1 : slicesPerThread * static_cast<size_t>(threads); }
 
 // Runs work(slice, thread) for every slice on `threads` threads.
@@ -429,56 +457,81 @@ TwoPartSource searchedTwoPart(const MelodyList& melodies, int32_t minLength, int
 RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t top, const TwoPartSource& source,
                         int threads, ProgressLine& progress) {
   RunSummary summary;
+  const size_t threadCount = static_cast<size_t>(std::max(1, threads));
+  // Each slice's rows go to its thread's table, which the run's table
+  // takes over as the slice ends.
+  std::mutex takingOver;
+
   std::vector<TwoPartSlice> twoPartSlices;
-  for (const FirstMelodyRange& firsts : source.slices) twoPartSlices.emplace_back(firsts.begin, top);
+  for (const FirstMelodyRange& firsts : source.slices) twoPartSlices.emplace_back(firsts.begin);
   StageProgress searched(progress, "two-part search", melodies.size());
   PairRowTally twoPartTally;
-  std::vector<TwoPartSearch::RunMemory> searchMemories(static_cast<size_t>(std::max(1, threads)));
-  onThreads(source.slices.size(), threads, [&](size_t index, size_t thread) {
-    summarizeTwoPart(melodies, twoPartSlices[index], source, index, searchMemories[thread], twoPartTally, searched);
-    searched.sliceDone(source.slices[index]);
-  });
-  searchMemories.clear();
+  RunPlaces twoPartPlaces(source.slices.size());
+  TableRows<TwoPartRow> twoPartRows(top);
+  {
+    std::vector<TwoPartSearch::RunMemory> searchMemories(threadCount);
+    std::vector<TableRows<TwoPartRow>> threadRows(threadCount, TableRows<TwoPartRow>(top));
+    onThreads(source.slices.size(), threads, [&](size_t index, size_t thread) {
+      summarizeTwoPart(melodies, twoPartSlices[index], threadRows[thread], twoPartPlaces.first(index), source, index,
+                       searchMemories[thread], twoPartTally, searched);
+      {
+        const std::lock_guard lock(takingOver);
+        twoPartRows.takeOver(threadRows[thread]);
+      }
+      searched.sliceDone(source.slices[index]);
+    });
+  }
   TwoPartStore store(0, KeptTags::all);
   LengthCounts twoPartLengths;
-  TableRows<TwoPartRow> twoPartRows(top);
+  std::vector<uint64_t> sliceResults;
   for (TwoPartSlice& slice : twoPartSlices) {
     store.takeOver(std::move(slice.store));
-    twoPartRows.takeOver(std::move(slice.rows), summary.twoPartCount);
     twoPartLengths.add(slice.lengths);
     summary.melodyPairs.insert(summary.melodyPairs.end(), slice.melodyPairs.begin(), slice.melodyPairs.end());
+    sliceResults.push_back(slice.count);
     summary.twoPartCount += slice.count;
     summary.twoPartPassages += slice.passages;
   }
   twoPartSlices.clear();
   store.finish();
   summary.twoPartLengths = twoPartLengths.byLength();
-  summary.twoPartRows = twoPartRows.rows();
+  twoPartPlaces.counted(sliceResults);
+  summary.twoPartRows = twoPartRows.takeRows(twoPartPlaces);
   summary.twoPartKeptPerPair = twoPartRows.keptPerPair();
 
   const std::vector<FirstMelodyRange> assemblySlices = planSlices(assemblyWork(store), sliceCountFor(threads));
-  std::vector<ThreePartSlice> threePartSlices(assemblySlices.size(), ThreePartSlice(top));
-  std::vector<AssemblyMemory> memories(static_cast<size_t>(threads));
+  std::vector<ThreePartSlice> threePartSlices(assemblySlices.size());
   StageProgress assembled(progress, "three-part assembly", melodies.size());
   PairRowTally threePartTally;
-  onThreads(assemblySlices.size(), threads, [&](size_t index, size_t thread) {
-    summarizeThreePart(melodies, store, assemblySlices[index], memories[thread], threads, threePartSlices[index],
-                       threePartTally, assembled);
-    assembled.sliceDone(assemblySlices[index]);
-  });
-  LengthCounts threePartLengths;
+  RunPlaces threePartPlaces(assemblySlices.size());
   TableRows<ThreePartRow> threePartRows(top);
-  for (ThreePartSlice& slice : threePartSlices) {
-    threePartRows.takeOver(std::move(slice.rows), summary.threePartCount);
+  {
+    std::vector<AssemblyMemory> memories(threadCount);
+    std::vector<TableRows<ThreePartRow>> threadRows(threadCount, TableRows<ThreePartRow>(top));
+    onThreads(assemblySlices.size(), threads, [&](size_t index, size_t thread) {
+      summarizeThreePart(melodies, store, assemblySlices[index], memories[thread], threads, threePartSlices[index],
+                         threadRows[thread], threePartPlaces.first(index), threePartTally, assembled);
+      {
+        const std::lock_guard lock(takingOver);
+        threePartRows.takeOver(threadRows[thread]);
+      }
+      assembled.sliceDone(assemblySlices[index]);
+    });
+  }
+  LengthCounts threePartLengths;
+  sliceResults.clear();
+  for (const ThreePartSlice& slice : threePartSlices) {
     threePartLengths.add(slice.lengths);
+    sliceResults.push_back(slice.count);
     summary.threePartCount += slice.count;
     summary.threePartPassages += slice.passages;
   }
   summary.threePartLengths = threePartLengths.byLength();
-  summary.threePartRows = threePartRows.rows();
+  threePartPlaces.counted(sliceResults);
+  summary.threePartRows = threePartRows.takeRows(threePartPlaces);
   // Only the rows kept have their later starts counted.
   for (KeptRow<ThreePartRow>& kept : summary.threePartRows) {
-    ThreePartRow& row = kept.ranked.row;
+    ThreePartRow& row = kept.row;
     row.starts = threePartStarts(melodies, row.head.record, row.length, minLength);
   }
   summary.threePartKeptPerPair = threePartRows.keptPerPair();

@@ -49,7 +49,7 @@ using ThreePartRow = Passage<ThreePartResult>;
 // melodies, each once, best first.
 template <typename Row>
 struct KeptRow {
-  Ranked<Row> ranked;
+  Row row;
   bool inTop;
 };
 
