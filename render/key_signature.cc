@@ -24,7 +24,7 @@ constexpr int leadingToneStep = 11;
 // scale is that major scale from its sixth degree.
 constexpr int relativeMajorStep = 3;
 
-int tonicOf(Key key) {
+constexpr int tonicOf(Key key) {
   // A fifth (7 semitones) per sharp from C; the minor tonic a minor third below the major one.
   return pitchClassOf(7 * key.fifths + (key.minor ? 9 : 0));
 }
@@ -50,12 +50,28 @@ SpelledPitch spelledAs(char letter, int alter, int midiNote) {
 
 }  // namespace
 
-std::vector<Key> allKeys() {
-  std::vector<Key> keys;
+// Every key the inference can choose, majors from the most flats, then
+// minors the same way.
+constexpr auto everyKey = [] {
+  std::array<Key, 2 * (mostFifths - fewestFifths + 1)> keys{};
+  size_t k = 0;
   for (const bool minor : {false, true})
-    for (int fifths = fewestFifths; fifths <= mostFifths; ++fifths) keys.push_back({fifths, minor});
+    for (int fifths = fewestFifths; fifths <= mostFifths; ++fifths) keys[k++] = {fifths, minor};
   return keys;
-}
+}();
+
+std::vector<Key> allKeys() { return {everyKey.begin(), everyKey.end()}; }
+
+namespace {
+
+// The tonic of each key of everyKey.
+constexpr auto everyTonic = [] {
+  std::array<int, everyKey.size()> tonics{};
+  for (size_t k = 0; k < everyKey.size(); ++k) tonics[k] = tonicOf(everyKey[k]);
+  return tonics;
+}();
+
+}  // namespace
 
 size_t keyIndex(Key key) {
   return static_cast<size_t>(key.fifths - fewestFifths + (key.minor ? mostFifths - fewestFifths + 1 : 0));
@@ -72,23 +88,30 @@ Key PitchClassCounts::key() const {
   std::array<int, semitonesPerOctave> inMajor{};
   for (int tonic = 0; tonic < semitonesPerOctave; ++tonic)
     for (const int step : majorSteps) inMajor[static_cast<size_t>(tonic)] += counts[static_cast<size_t>(tonic + step)];
+  // Of keys that hold equally many, the one whose tonic and dominant weigh
+  // most, then the one with fewer sharps or flats, then the major: each
+  // later test only matters when the earlier ones tie, so they are added
+  // up each in a place value the later ones never reach.
+  const auto tieBreak = [&](Key key, size_t tonic) {
+    const int64_t weight = 2 * int64_t{counts[tonic]} + counts[tonic + dominantStep];
+    return 32 * weight + 2 * (mostFifths + 2 - std::abs(key.fifths)) + (key.minor ? 0 : 1);
+  };
   Key best = cMajor;
-  std::tuple<int, int, int, bool> bestScore{-1, 0, 0, false};
-  // In the order of allKeys().
-  for (const bool minor : {false, true})
-    for (int fifths = fewestFifths; fifths <= mostFifths; ++fifths) {
-      const Key key{fifths, minor};
-      const auto tonic = static_cast<size_t>(tonicOf(key));
-      const int held = minor
-                           ? inMajor[(tonic + relativeMajorStep) % semitonesPerOctave] + counts[tonic + leadingToneStep]
-                           : inMajor[tonic];
-      const int weight = 2 * counts[tonic] + counts[tonic + dominantStep];
-      const std::tuple<int, int, int, bool> score{held, weight, -std::abs(fifths), !minor};
-      if (score > bestScore) {
-        bestScore = score;
-        best = key;
-      }
+  int64_t bestHeld = -1, bestTieBreak = 0;
+  for (size_t k = 0; k < everyKey.size(); ++k) {
+    const Key key = everyKey[k];
+    const auto tonic = static_cast<size_t>(everyTonic[k]);
+    const int64_t held =
+        key.minor ? int64_t{inMajor[(tonic + relativeMajorStep) % semitonesPerOctave]} + counts[tonic + leadingToneStep]
+                  : int64_t{inMajor[tonic]};
+    if (held < bestHeld) continue;
+    const int64_t tie = tieBreak(key, tonic);
+    if (held > bestHeld || tie > bestTieBreak) {
+      bestHeld = held;
+      bestTieBreak = tie;
+      best = key;
     }
+  }
   return best;
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <tuple>
 
 namespace counterpoint::render {
 namespace {
@@ -25,6 +28,43 @@ TEST(KeySignature, InfersTheKeyWhoseScaleHoldsMostNotes) {
       {{-12, 4, 139}, {0, false}, "pitch classes below 0 and above 127"},
   };
   for (const auto& c : cases) EXPECT_EQ(keyOfPitches(c.pitches), c.key) << c.why;
+}
+
+// The rule read literally: every key's scale (a minor one with its raised
+// seventh) counted note by note, the scores compared as a whole.
+Key keyAsTheRuleReads(const std::vector<int64_t>& pitches) {
+  const auto pitchClass = [](int64_t p) { return static_cast<int>(((p % 12) + 12) % 12); };
+  const auto count = [&](int pc) {
+    return static_cast<int>(
+        std::count_if(pitches.begin(), pitches.end(), [&](int64_t p) { return pitchClass(p) == pc; }));
+  };
+  Key best = cMajor;
+  std::tuple<int, int, int, bool> bestScore{-1, 0, 0, false};
+  for (const Key key : allKeys()) {
+    const int tonic = pitchClass(7 * key.fifths + (key.minor ? 9 : 0));
+    const std::vector<int> steps =
+        key.minor ? std::vector<int>{0, 2, 3, 5, 7, 8, 10, 11} : std::vector<int>{0, 2, 4, 5, 7, 9, 11};
+    int held = 0;
+    for (const int step : steps) held += count((tonic + step) % 12);
+    const std::tuple<int, int, int, bool> score{held, 2 * count(tonic) + count((tonic + 7) % 12), -std::abs(key.fifths),
+                                                !key.minor};
+    if (score > bestScore) {
+      bestScore = score;
+      best = key;
+    }
+  }
+  return best;
+}
+
+// On random notes, few (so that keys often tie) and many, in any range.
+TEST(KeySignature, ChoosesAsTheRuleReads) {
+  std::mt19937 rng(7);
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::vector<int64_t> pitches(std::uniform_int_distribution<size_t>(0, trial % 2 ? 6 : 60)(rng));
+    const int64_t base = std::uniform_int_distribution<int64_t>(-(int64_t{1} << 40), int64_t{1} << 40)(rng);
+    for (int64_t& pitch : pitches) pitch = base + std::uniform_int_distribution<int64_t>(0, 30)(rng);
+    ASSERT_EQ(keyOfPitches(pitches), keyAsTheRuleReads(pitches)) << "trial " << trial;
+  }
 }
 
 TEST(KeySignature, GivesTheSignaturesAlterations) {

@@ -48,6 +48,22 @@ class BestRecords {
 
   uint64_t seen() const { return seen_; }
 
+  // The rank and place a row must pass to be held, once capacity rows
+  // are kept: the worst of them.
+  struct Floor {
+    int32_t rank;
+    uint64_t position;
+  };
+  const std::optional<Floor>& floor() const { return floor_; }
+
+  // From now on lets go at once of a row that does not rank before
+  // `floor` either: the floor of another such table, whose rows and these
+  // are offered in the end to one table, so that a row after it cannot be
+  // among the best of all.
+  void raiseFloor(const Floor& floor) {
+    if (!floor_ || ranksBefore(floor_->rank, floor_->position, floor.rank, floor.position)) floor_ = floor;
+  }
+
   // The kept rows in no order, moved out; nothing is kept after.
   std::vector<Ranked<Row>> take() {
     keepBest();
@@ -92,7 +108,7 @@ class BestRecords {
     if (held_.empty() || held_.size() < capacity_) return;
     const auto end = held_.begin() + static_cast<ptrdiff_t>(capacity_);
     std::nth_element(held_.begin(), end - 1, held_.end(), before);
-    floor_ = Floor{(end - 1)->rank, (end - 1)->position};
+    raiseFloor({(end - 1)->rank, (end - 1)->position});
     held_.erase(end, held_.end());
     std::vector<size_t> slotOf(rows_.size(), rows_.size());
     for (const Key& key : held_) slotOf[key.slot] = 0;
@@ -106,16 +122,11 @@ class BestRecords {
     for (Key& key : held_) key.slot = slotOf[key.slot];
   }
 
-  struct Floor {
-    int32_t rank;
-    uint64_t position;
-  };
-
   size_t capacity_;
   uint64_t seen_ = 0;
   std::vector<Key> held_;
   std::vector<Row> rows_;
-  std::optional<Floor> floor_;  // once capacity_ rows are kept: the worst of them
+  std::optional<Floor> floor_;  // once capacity_ rows are kept, or raised: the worst of them
 };
 
 }  // namespace counterpoint::report

@@ -1,8 +1,9 @@
 #include "report/page_data.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
-#include <set>
+#include <span>
 
 #include "render/key_signature.h"
 #include "render/piano_roll_layout.h"
@@ -22,18 +23,32 @@ namespace counterpoint::report {
 
 namespace {
 
-// JSON text added at the end of a string.
+// JSON text added at the end of a string, gathered a block at a time: a
+// row's numbers and punctuation are written into the block, and the block
+// is added to the string when it fills and when the writer is done.
 class Json {
  public:
   explicit Json(std::string& text) : text_(text) {}
+  Json(const Json&) = delete;
+  Json& operator=(const Json&) = delete;
+  ~Json() { flush(); }
 
   Json& raw(std::string_view text) {
-    text_ += text;
+    if (text.size() > room()) {
+      flush();
+      if (text.size() > block_.size()) {
+        text_ += text;
+        return *this;
+      }
+    }
+    std::copy(text.begin(), text.end(), block_.begin() + static_cast<ptrdiff_t>(used_));
+    used_ += text.size();
     return *this;
   }
   Json& number(int64_t value) { return digits(value); }
   Json& unsignedNumber(uint64_t value) { return digits(value); }
   Json& string(std::string_view text) {
+    flush();
     appendJsonString(text_, text);
     return *this;
   }
@@ -50,16 +65,28 @@ class Json {
     return raw("]");
   }
 
+  // Adds what the block holds to the string.
+  void flush() {
+    text_.append(block_.data(), used_);
+    used_ = 0;
+  }
+
  private:
+  static constexpr size_t longestNumber = 20;  // "-9223372036854775808"
+
+  size_t room() const { return block_.size() - used_; }
+
   template <typename Integer>
   Json& digits(Integer value) {
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    text_.append(buffer, end);
+    if (room() < longestNumber) flush();
+    char* const at = block_.data() + used_;
+    used_ = static_cast<size_t>(std::to_chars(at, block_.data() + block_.size(), value).ptr - block_.data());
     return *this;
   }
 
   std::string& text_;
+  std::array<char, 16384> block_;
+  size_t used_ = 0;
 };
 
 template <typename Range>
@@ -147,8 +174,31 @@ void writePicture(Json& json, const RowPicture& picture) {
   json.raw("],").number(static_cast<int64_t>(render::keyIndex(picture.key))).raw("]");
 }
 
-// The rows' pictures' transpositions, to be named once for the page.
-using Transpositions = std::set<int64_t>;
+// The rows' pictures' transpositions, to be named once for the page: held
+// as they come, and every so often sorted with each kept once.
+class Transpositions {
+ public:
+  void add(std::span<const int64_t> semitones) {
+    held_.insert(held_.end(), semitones.begin(), semitones.end());
+    if (held_.size() >= 2 * distinct_ + 1024) keepEachOnce();
+  }
+
+  // Each once, lowest first.
+  const std::vector<int64_t>& each() {
+    keepEachOnce();
+    return held_;
+  }
+
+ private:
+  void keepEachOnce() {
+    std::sort(held_.begin(), held_.end());
+    held_.erase(std::unique(held_.begin(), held_.end()), held_.end());
+    distinct_ = held_.size();
+  }
+
+  std::vector<int64_t> held_;
+  size_t distinct_ = 0;
+};
 
 // One kept row, in the order of resultColumns.
 template <typename Record, size_t Lengths, size_t PassageColumns>
@@ -169,7 +219,7 @@ void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melo
     }
   }();
   writePicture(json, picture);
-  transpositions.insert(picture.transpositions.begin(), picture.transpositions.end());
+  transpositions.add(picture.transpositions);
   json.raw("]");
 }
 
@@ -200,10 +250,10 @@ void writeRows(Json& json, Transpositions& transpositions, const MelodyList& mel
 }
 
 // Each transposition with the words the labels name it by: [[16, "up a major tenth"], ...].
-void writeTranspositionWords(Json& json, const Transpositions& transpositions) {
+void writeTranspositionWords(Json& json, Transpositions& transpositions) {
   json.key("transpositionWords").raw("[");
   bool first = true;
-  for (const int64_t semitones : transpositions) {
+  for (const int64_t semitones : transpositions.each()) {
     json.raw(first ? "[" : ",[").number(semitones).raw(",").string(render::transpositionWords(semitones)).raw("]");
     first = false;
   }

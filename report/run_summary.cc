@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,11 @@
 namespace counterpoint::report {
 
 namespace {
+
+// Slices made on different threads at once, and each thread's table, lie
+// on cache lines of their own, so that one thread's writes never make
+// another's reads miss.
+constexpr size_t ownLine = std::hardware_destructive_interference_size;
 
 // What the report tags each two-part result with in the store: its
 // length and its offset in its passage, read back for the three pairs of
@@ -115,25 +121,45 @@ constexpr size_t keptPerPairLevels = [] {
 // in all. The run's table ends keeping of each pair the most rows at which
 // all its pairs fit in pairRowsPerTable. The pairs so far are some of
 // them, so that is never more than the most at which they fit, and a slice
-// need keep no more of a pair.
+// need keep no more of a pair. A slice counts its pairs on its own and
+// adds them to the run's now and then, so that threads seldom write the
+// same counts.
 class PairRowTally {
  public:
-  void addPair(size_t rows) {
-    size_t kept = passagesKeptPerPair;
-    for (std::atomic<size_t>& total : totals_) {
-      total.fetch_add(std::min(rows, kept), std::memory_order_relaxed);
-      kept /= 2;
+  // The pairs of one slice not yet added to the run's.
+  class SliceCounts {
+   public:
+    void addPair(size_t rows, PairRowTally& tally) {
+      size_t kept = passagesKeptPerPair;
+      for (size_t& total : totals_) {
+        total += std::min(rows, kept);
+        kept /= 2;
+      }
+      if (++pairs_ == pairsAddedAtOnce) addTo(tally);
     }
-  }
 
-  size_t keptPerPair() const {
-    size_t kept = passagesKeptPerPair;
-    for (const std::atomic<size_t>& total : totals_) {
-      if (total.load(std::memory_order_relaxed) <= pairRowsPerTable) return kept;
-      kept /= 2;
+    void addTo(PairRowTally& tally) {
+      for (size_t level = 0; level < keptPerPairLevels; ++level)
+        tally.totals_[level].fetch_add(std::exchange(totals_[level], 0), std::memory_order_relaxed);
+      pairs_ = 0;
     }
-    return 0;
-  }
+
+    // The most rows a pair may keep as far as the run's pairs so far and
+    // these tell.
+    size_t keptPerPair(const PairRowTally& tally) const {
+      size_t kept = passagesKeptPerPair;
+      for (size_t level = 0; level < keptPerPairLevels; ++level) {
+        if (tally.totals_[level].load(std::memory_order_relaxed) + totals_[level] <= pairRowsPerTable) return kept;
+        kept /= 2;
+      }
+      return 0;
+    }
+
+   private:
+    static constexpr size_t pairsAddedAtOnce = 64;
+    std::array<size_t, keptPerPairLevels> totals_{};
+    size_t pairs_ = 0;
+  };
 
  private:
   std::array<std::atomic<size_t>, keptPerPairLevels> totals_{};
@@ -146,7 +172,7 @@ class PairRowTally {
 // positions counted from its first result; the run's table takes them
 // over slice after slice, and holds what one table given every pair would.
 template <typename Row>
-class TableRows {
+class alignas(ownLine) TableRows {
  public:
   explicit TableRows(size_t top) : best_(top) {}
 
@@ -154,8 +180,8 @@ class TableRows {
   // those of the run.
   void addPair(std::span<const Row> rows, PairRowTally& tally) {
     for (const Row& row : rows) best_.add(row, rankOf(row), positionOf(row));
-    tally.addPair(rows.size());
-    keepPerPair(tally.keptPerPair());
+    pairCounts_.addPair(rows.size(), tally);
+    keepPerPair(pairCounts_.keptPerPair(tally));
     keepOfPair(rows);
   }
 
@@ -172,12 +198,15 @@ class TableRows {
   }
 
   void closePair(PairRowTally& tally) {
-    tally.addPair(std::exchange(pendingCount_, 0));
-    keepPerPair(tally.keptPerPair());
+    pairCounts_.addPair(std::exchange(pendingCount_, 0), tally);
+    keepPerPair(pairCounts_.keptPerPair(tally));
     if (!pending_.empty()) keepOfPair(pending_);
     pending_.clear();
     pendingFloor_.reset();
   }
+
+  // Adds the pairs this slice's table has counted to the run's tally.
+  void endSlice(PairRowTally& tally) { pairCounts_.addTo(tally); }
 
   // Takes over the rows of a slice of the run, in any order, and leaves
   // the slice's table empty to be used again. The rows a pair keeps depend
@@ -201,6 +230,8 @@ class TableRows {
     }
     slice.pairRows_.clear();
     slice.pairBegins_.clear();
+    // The slice's next rows need not pass the run's floor to be left out.
+    if (const auto& floor = best_.floor()) slice.best_.raiseFloor(*floor);
   }
 
   // The run's best and the rows kept of each pair, each once, best first,
@@ -264,6 +295,7 @@ class TableRows {
   // The pair's rows, in listing order, their best kept as the run's table
   // keeps them (the run's best have been offered them).
   void keepOfPair(std::span<const Row> rows) {
+    if (keptPerPair_ == 0) return;
     bestEntries(rows, keptPerPair_);
     std::sort(entries_.begin(), entries_.end(), entryBefore);
     pairBegins_.push_back(pairRows_.size());
@@ -306,12 +338,13 @@ class TableRows {
 
   BestRecords<Row> best_;
   size_t keptPerPair_ = passagesKeptPerPair;
-  std::vector<Row> pairRows_;            // each pair's best, best first, pair after pair
-  std::vector<size_t> pairBegins_;       // where each pair's rows begin
-  std::vector<Row> pending_;             // the pair being gathered, in listing order
-  size_t pendingCount_ = 0;              // rows of the pair being gathered, held or not
-  std::optional<int32_t> pendingFloor_;  // the rank a later row of the pair must pass to be kept
-  std::vector<Entry> entries_;           // the pair's best, as bestEntries finds them
+  std::vector<Row> pairRows_;             // each pair's best, best first, pair after pair
+  std::vector<size_t> pairBegins_;        // where each pair's rows begin
+  std::vector<Row> pending_;              // the pair being gathered, in listing order
+  size_t pendingCount_ = 0;               // rows of the pair being gathered, held or not
+  std::optional<int32_t> pendingFloor_;   // the rank a later row of the pair must pass to be kept
+  std::vector<Entry> entries_;            // the pair's best, as bestEntries finds them
+  PairRowTally::SliceCounts pairCounts_;  // the pairs gathered here, not yet in the run's tally
 };
 
 // Tells progress, from any thread, how many first melodies of a stage are
@@ -325,25 +358,31 @@ class StageProgress {
   void sliceDone(FirstMelodyRange firsts) { tell(static_cast<size_t>(std::max(0, firsts.end - firsts.begin)), 0); }
 
  private:
+  // The counts are added without waiting; a thread that finds another
+  // drawing the line leaves the drawing to it.
   void tell(size_t melodies, uint64_t results) {
-    const std::lock_guard lock(mutex_);
-    melodiesDone_ += melodies;
-    results_ += results;
+    if (!line_.shown()) return;
+    melodiesDone_.fetch_add(melodies, std::memory_order_relaxed);
+    results_.fetch_add(results, std::memory_order_relaxed);
+    const std::unique_lock lock(drawing_, std::try_to_lock);
+    if (!lock) return;
     line_.update([&] {
-      return std::string(stage_) + ": melody " + std::to_string(melodiesDone_) + " of " + std::to_string(melodyCount_) +
-             ", " + std::to_string(results_) + " results";
+      return std::string(stage_) + ": melody " + std::to_string(melodiesDone_.load(std::memory_order_relaxed)) +
+             " of " + std::to_string(melodyCount_) + ", " + std::to_string(results_.load(std::memory_order_relaxed)) +
+             " results";
     });
   }
 
-  std::mutex mutex_;
+  std::mutex drawing_;
   ProgressLine& line_;
   const char* stage_;
-  size_t melodyCount_, melodiesDone_ = 0;
-  uint64_t results_ = 0;
+  size_t melodyCount_;
+  std::atomic<size_t> melodiesDone_ = 0;
+  std::atomic<uint64_t> results_ = 0;
 };
 
 // What a slice of the run's two-part results makes beside its rows.
-struct TwoPartSlice {
+struct alignas(ownLine) TwoPartSlice {
   explicit TwoPartSlice(int32_t firstMelodyFrom) : store(firstMelodyFrom, KeptTags::all) {}
 
   TwoPartStore store;
@@ -353,7 +392,7 @@ struct TwoPartSlice {
 };
 
 // What a slice of the three-part results makes beside its rows.
-struct ThreePartSlice {
+struct alignas(ownLine) ThreePartSlice {
   uint64_t count = 0, passages = 0;
   LengthCounts lengths;
 };
@@ -392,6 +431,7 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, TableRows
     progress.found(records.size());
   });
   closePair();
+  rows.endSlice(tally);
   slice.store.endRecords();
 }
 
@@ -432,6 +472,7 @@ void summarizeThreePart(const MelodyList& melodies, const TwoPartStore& store, F
       },
       GroupLookup::cheapest, threads);
   closeGroup();
+  rows.endSlice(tally);
 }
 
 // How many slices a stage is cut into on `threads` threads: one alone

@@ -26,7 +26,7 @@ namespace counterpoint::report {
 // rows the pairs' passages may add to a table in all: with many pairs,
 // each keeps fewer.
 inline constexpr size_t passagesKeptPerPair = 200;
-inline constexpr size_t pairRowsPerTable = 100000;
+inline constexpr size_t pairRowsPerTable = 20000;
 
 // The two-part results of one ordered pair of melodies.
 struct MelodyPairCell {
