@@ -47,6 +47,7 @@ class BestRecords {
   }
 
   uint64_t seen() const { return seen_; }
+  size_t capacity() const { return capacity_; }
 
   // The rank and place a row must pass to be held, once capacity rows
   // are kept: the worst of them.

@@ -45,6 +45,11 @@ class Json {
     used_ += text.size();
     return *this;
   }
+  Json& raw(char c) {
+    if (room() == 0) flush();
+    block_[used_++] = c;
+    return *this;
+  }
   Json& number(int64_t value) { return digits(value); }
   Json& unsignedNumber(uint64_t value) { return digits(value); }
   Json& string(std::string_view text) {
@@ -79,6 +84,10 @@ class Json {
   template <typename Integer>
   Json& digits(Integer value) {
     if (room() < longestNumber) flush();
+    if (value >= 0 && value < 10) {  // most of a row's numbers
+      block_[used_++] = static_cast<char>('0' + value);
+      return *this;
+    }
     char* const at = block_.data() + used_;
     used_ = static_cast<size_t>(std::to_chars(at, block_.data() + block_.size(), value).ptr - block_.data());
     return *this;
@@ -155,23 +164,50 @@ void writeLengths(Json& json, const std::map<int32_t, uint64_t>& lengths) {
 }
 
 // A forbidden step's place in forbiddenSteps, where every step the rules
-// forbid stands.
-int64_t reasonOf(const PairStep& step) {
-  return std::find(forbiddenSteps.begin(), forbiddenSteps.end(), step) - forbiddenSteps.begin();
-}
+// forbid stands, looked up by motion and interval in a table made from it.
+class ForbiddenStepPlaces {
+ public:
+  constexpr ForbiddenStepPlaces() {
+    for (size_t s = 0; s < forbiddenSteps.size(); ++s) places_[slot(forbiddenSteps[s])] = static_cast<int16_t>(s);
+  }
+
+  constexpr int64_t of(const PairStep& step) const { return places_[slot(step)]; }
+
+ private:
+  static constexpr IntervalCode lowest =
+      std::min_element(forbiddenSteps.begin(), forbiddenSteps.end(),
+                       [](auto& a, auto& b) { return a.interval < b.interval; }) -> interval;
+  static constexpr IntervalCode highest =
+      std::max_element(forbiddenSteps.begin(), forbiddenSteps.end(),
+                       [](auto& a, auto& b) { return a.interval < b.interval; }) -> interval;
+  static constexpr size_t intervals = static_cast<size_t>(highest - lowest + 1);
+  static constexpr size_t motions = 3;  // -1, 0, +1
+
+  static constexpr size_t slot(const PairStep& step) {
+    return static_cast<size_t>(step.motion + 1) * intervals + static_cast<size_t>(step.interval - lowest);
+  }
+
+  std::array<int16_t, motions * intervals> places_{};
+};
+constexpr ForbiddenStepPlaces forbiddenStepPlaces;
+static_assert([] {
+  for (const PairStep& step : forbiddenSteps)
+    if (forbiddenSteps[static_cast<size_t>(forbiddenStepPlaces.of(step))] != step) return false;
+  return true;
+}());
 
 void writePicture(Json& json, const RowPicture& picture) {
   if (picture.failure) {
     json.string(*picture.failure);
     return;
   }
-  json.raw("[").number(picture.octaveShift).raw(",[");
+  json.raw('[').number(picture.octaveShift).raw(",[");
   for (size_t s = 0; s < picture.forbiddenNext.size(); ++s) {
     const render::ForbiddenNextStep& step = picture.forbiddenNext[s];
-    json.raw(s ? ",[" : "[").number(static_cast<int64_t>(step.firstVoice)).raw(",");
-    json.number(static_cast<int64_t>(step.secondVoice)).raw(",").number(reasonOf(step.step)).raw("]");
+    json.raw(s ? ",[" : "[").number(static_cast<int64_t>(step.firstVoice)).raw(',');
+    json.number(static_cast<int64_t>(step.secondVoice)).raw(',').number(forbiddenStepPlaces.of(step.step)).raw(']');
   }
-  json.raw("],").number(static_cast<int64_t>(render::keyIndex(picture.key))).raw("]");
+  json.raw("],").number(static_cast<int64_t>(render::keyIndex(picture.key))).raw(']');
 }
 
 // The rows' pictures' transpositions, to be named once for the page: held
@@ -206,11 +242,11 @@ void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melo
               const Record& record, const std::array<int32_t, Lengths>& lengths,
               const std::array<uint64_t, PassageColumns>& passage) {
   static_assert(Lengths == 0 || Lengths == pairLengthColumns.size());
-  json.raw("[").unsignedNumber(position);
-  for (const int32_t field : fieldsOf(record)) json.raw(",").number(field);
-  for (const int32_t length : lengths) json.raw(",").number(length);
-  for (const uint64_t value : passage) json.raw(",").unsignedNumber(value);
-  json.raw(",");
+  json.raw('[').unsignedNumber(position);
+  for (const int32_t field : fieldsOf(record)) json.raw(',').number(field);
+  for (const int32_t length : lengths) json.raw(',').number(length);
+  for (const uint64_t value : passage) json.raw(',').unsignedNumber(value);
+  json.raw(',');
   const RowPicture picture = [&] {
     if constexpr (Lengths == 0) {
       return rowPicture(melodies, record, std::array{record.length});
@@ -220,7 +256,7 @@ void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melo
   }();
   writePicture(json, picture);
   transpositions.add(picture.transpositions);
-  json.raw("]");
+  json.raw(']');
 }
 
 void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melodies, const KeptRow<TwoPartRow>& kept) {
