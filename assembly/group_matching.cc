@@ -23,7 +23,7 @@ void mergeGroups(const VoiceGroup& inner, const VoiceGroup& upper, uint32_t oute
 bool GroupTable::affordable(const TwoPartStore& store, int32_t firstMelody, int tablesAtOnce) {
   if (!store.hasCells()) return false;
   const double cells = static_cast<double>(store.firstStartCount(firstMelody)) * store.cellCount();
-  const double cellBytes = sizeof(IntervalMask) + (store.keepsTags() ? sizeof(uint32_t) : 0);
+  const double cellBytes = sizeof(IntervalMask) + (store.keepsTags() ? double{sizeof(Held)} / cellsPerWord : 0);
   const double share = static_cast<double>(store.heldBytes()) / std::max(2, tablesAtOnce);
   return cells * cellBytes <= share + (1 << 20);
 }
@@ -35,14 +35,25 @@ void GroupTable::fill(const TwoPartStore& store, int32_t firstMelody) {
   rowCells_ = store.cellCount();
   const size_t firstStarts = static_cast<size_t>(store.firstStartCount(firstMelody));
   if (masks_.size() < firstStarts * rowCells_) masks_.resize(firstStarts * rowCells_, 0);
-  if (store.keepsTags() && entries_.size() < firstStarts * rowCells_) entries_.resize(firstStarts * rowCells_);
+  rowWords_ = (rowCells_ + cellsPerWord - 1) / cellsPerWord;
+  if (store.keepsTags() && held_.size() < firstStarts * rowWords_) held_.resize(firstStarts * rowWords_, Held{0, 0});
   for (size_t firstStart = 0; firstStart < firstStarts; ++firstStart) {
     IntervalMask* const row = masks_.data() + firstStart * rowCells_;
     const VoiceGroup group = store.group(firstMelody, static_cast<int32_t>(firstStart));
     for (size_t k = 0; k < group.cells.size(); ++k) row[group.cells[k]] = group.masks[k];
-    if (store.keepsTags())
-      for (size_t k = 0; k < group.cells.size(); ++k)
-        entries_[firstStart * rowCells_ + group.cells[k]] = static_cast<uint32_t>(k);
+    if (store.keepsTags()) {
+      // A group's cells ascend with its keys: the first entry in a word
+      // comes after all those of the words before. Only the words that
+      // hold entries are ever read.
+      Held* const words = held_.data() + firstStart * rowWords_;
+      size_t lastWord = rowWords_;
+      for (size_t k = 0; k < group.cells.size(); ++k) {
+        const size_t word = group.cells[k] / cellsPerWord;
+        if (word != lastWord) words[word].before = static_cast<uint32_t>(k);
+        lastWord = word;
+        words[word].cells |= uint64_t{1} << (group.cells[k] % cellsPerWord);
+      }
+    }
   }
 }
 
@@ -50,15 +61,17 @@ void GroupTable::empty() {
   if (store_ == nullptr) return;
   const size_t firstStarts = static_cast<size_t>(store_->firstStartCount(firstMelody_));
   for (size_t firstStart = 0; firstStart < firstStarts; ++firstStart)
-    for (uint32_t cell : store_->group(firstMelody_, static_cast<int32_t>(firstStart)).cells)
+    for (uint32_t cell : store_->group(firstMelody_, static_cast<int32_t>(firstStart)).cells) {
       masks_[firstStart * rowCells_ + cell] = 0;
+      if (store_->keepsTags()) held_[firstStart * rowWords_ + cell / cellsPerWord].cells = 0;
+    }
   store_ = nullptr;
 }
 
 void GroupTable::release() {
   store_ = nullptr;
   std::vector<IntervalMask>().swap(masks_);
-  std::vector<uint32_t>().swap(entries_);
+  std::vector<Held>().swap(held_);
 }
 
 void GroupTable::match(int32_t firstStart, const VoiceGroup& upper, uint32_t outerMask,

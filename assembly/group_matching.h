@@ -112,14 +112,16 @@ class GroupTable {
   static bool affordable(const TwoPartStore& store, int32_t firstMelody, int tablesAtOnce = 1);
 
   // The place in group(firstMelody, firstStart) of the entry the table
-  // holds at a cell, where the store keeps tags.
+  // holds at a cell, where the store keeps tags: how many entries the row
+  // holds before the cell.
   size_t entryAt(int32_t firstStart, uint32_t cell) const {
-    return entries_[static_cast<size_t>(firstStart) * rowCells_ + cell];
+    const Held& held = held_[static_cast<size_t>(firstStart) * rowWords_ + cell / cellsPerWord];
+    return held.before + static_cast<size_t>(std::popcount(held.cells & ((uint64_t{1} << (cell % cellsPerWord)) - 1)));
   }
 
   // Asks for the entry at a cell to be brought into the cache.
   void prefetchEntry(int32_t firstStart, uint32_t cell) const {
-    __builtin_prefetch(&entries_[static_cast<size_t>(firstStart) * rowCells_ + cell]);
+    __builtin_prefetch(&held_[static_cast<size_t>(firstStart) * rowWords_ + cell / cellsPerWord]);
   }
 
   // Fills the rows of a first melody, emptying those of the last fill.
@@ -136,8 +138,17 @@ class GroupTable {
   const TwoPartStore* store_ = nullptr;
   int32_t firstMelody_ = -1;
   size_t rowCells_ = 0;
+  // Where the store keeps tags: for every 64 cells of a row, the cells
+  // that hold an entry and how many the row holds before them.
+  static constexpr uint32_t cellsPerWord = 64;
+  struct Held {
+    uint64_t cells;
+    uint32_t before;
+  };
+
   std::vector<IntervalMask> masks_;      // 0 outside the rows of firstMelody_
-  std::vector<uint32_t> entries_;        // where the store keeps tags
+  size_t rowWords_ = 0;                  // Held words a row
+  std::vector<Held> held_;               // the rows of firstMelody_, where the store keeps tags
   mutable std::vector<uint32_t> found_;  // match's scratch
 };
 

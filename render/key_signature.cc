@@ -88,27 +88,30 @@ Key PitchClassCounts::key() const {
   std::array<int, semitonesPerOctave> inMajor{};
   for (int tonic = 0; tonic < semitonesPerOctave; ++tonic)
     for (const int step : majorSteps) inMajor[static_cast<size_t>(tonic)] += counts[static_cast<size_t>(tonic + step)];
+  // How many notes each key's scale holds, in the order of everyKey.
+  std::array<int, everyKey.size()> held;
+  for (size_t k = 0; k < everyKey.size(); ++k) {
+    const auto tonic = static_cast<size_t>(everyTonic[k]);
+    held[k] = everyKey[k].minor
+                  ? inMajor[(tonic + relativeMajorStep) % semitonesPerOctave] + counts[tonic + leadingToneStep]
+                  : inMajor[tonic];
+  }
+  const int most = *std::max_element(held.begin(), held.end());
   // Of keys that hold equally many, the one whose tonic and dominant weigh
   // most, then the one with fewer sharps or flats, then the major: each
   // later test only matters when the earlier ones tie, so they are added
-  // up each in a place value the later ones never reach.
-  const auto tieBreak = [&](Key key, size_t tonic) {
-    const int64_t weight = 2 * int64_t{counts[tonic]} + counts[tonic + dominantStep];
-    return 32 * weight + 2 * (mostFifths + 2 - std::abs(key.fifths)) + (key.minor ? 0 : 1);
-  };
+  // up each in a place value the later ones never reach. Of keys alike in
+  // all, the first.
   Key best = cMajor;
-  int64_t bestHeld = -1, bestTieBreak = 0;
+  int64_t bestTieBreak = -1;
   for (size_t k = 0; k < everyKey.size(); ++k) {
+    if (held[k] != most) continue;
     const Key key = everyKey[k];
     const auto tonic = static_cast<size_t>(everyTonic[k]);
-    const int64_t held =
-        key.minor ? int64_t{inMajor[(tonic + relativeMajorStep) % semitonesPerOctave]} + counts[tonic + leadingToneStep]
-                  : int64_t{inMajor[tonic]};
-    if (held < bestHeld) continue;
-    const int64_t tie = tieBreak(key, tonic);
-    if (held > bestHeld || tie > bestTieBreak) {
-      bestHeld = held;
-      bestTieBreak = tie;
+    const int64_t weight = 2 * int64_t{counts[tonic]} + counts[tonic + dominantStep];
+    const int64_t tieBreak = 32 * weight + 2 * (mostFifths + 2 - std::abs(key.fifths)) + (key.minor ? 0 : 1);
+    if (tieBreak > bestTieBreak) {
+      bestTieBreak = tieBreak;
       best = key;
     }
   }

@@ -37,13 +37,28 @@ class BestRecords {
   // the best and is let go at once; the others are held, and when they
   // are a quarter as many again as K, the best K of them are kept. So a
   // row costs a comparison, or a place in a batch sorted out in linear
-  // time.
+  // time. Rows that rank alike, of one rank and place, are the same to the
+  // table: which of them it keeps is not told.
   void add(const Row& row, int32_t rank, uint64_t position) {
     ++seen_;
     if (capacity_ == 0 || (floor_ && !ranksBefore(rank, position, floor_->rank, floor_->position))) return;
-    held_.push_back({rank, rows_.size(), position});
-    rows_.push_back(row);
-    if (held_.size() >= capacity_ + std::max(capacity_ / 4, minimumBatch)) keepBest();
+    if (rows_.empty()) {
+      // Room for the most held at once, made once rather than grown.
+      const size_t most = std::min(capacity_ + batch(), mostReservedAtOnce);
+      held_.reserve(most);
+      rows_.reserve(most);
+    }
+    uint32_t slot;
+    if (free_.empty()) {
+      slot = static_cast<uint32_t>(rows_.size());
+      rows_.push_back(row);
+    } else {
+      slot = free_.back();
+      free_.pop_back();
+      rows_[slot] = row;
+    }
+    held_.push_back({rank, slot, position});
+    if (held_.size() >= capacity_ + batch()) keepBest();
   }
 
   uint64_t seen() const { return seen_; }
@@ -65,6 +80,15 @@ class BestRecords {
     if (!floor_ || ranksBefore(floor_->rank, floor_->position, floor.rank, floor.position)) floor_ = floor;
   }
 
+  // Calls visit(row, rank, position) for each kept row, in no order; the
+  // rows stay, for visit to take what it likes of them, until take or
+  // the table's end.
+  template <typename Visit>
+  void forEachKept(Visit&& visit) {
+    keepBest();
+    for (const Key& key : held_) visit(rows_[key.slot], key.rank, key.position);
+  }
+
   // The kept rows in no order, moved out; nothing is kept after.
   std::vector<Ranked<Row>> take() {
     keepBest();
@@ -73,6 +97,7 @@ class BestRecords {
     for (const Key& key : held_) rows.push_back({std::move(rows_[key.slot]), key.rank, key.position});
     held_.clear();
     rows_.clear();
+    free_.clear();
     floor_.reset();
     return rows;
   }
@@ -90,43 +115,34 @@ class BestRecords {
 
  private:
   // A held row's rank and place, and where the row itself is held: the
-  // batches move these small entries, not the rows. Of two rows of equal
-  // rank and place, the one held first (the lower slot) ranks before.
+  // batches move these small entries, not the rows.
   struct Key {
     int32_t rank;
-    size_t slot;  // in rows_, in the order the rows came
+    uint32_t slot;  // in rows_
     uint64_t position;
   };
-  static bool before(const Key& a, const Key& b) {
-    return a.rank != b.rank || a.position != b.position ? ranksBefore(a.rank, a.position, b.rank, b.position)
-                                                        : a.slot < b.slot;
-  }
+  static bool before(const Key& a, const Key& b) { return ranksBefore(a.rank, a.position, b.rank, b.position); }
   static constexpr size_t minimumBatch = 256;
+  static constexpr size_t mostReservedAtOnce = size_t{1} << 20;
+  size_t batch() const { return std::max(capacity_ / 4, minimumBatch); }
 
-  // Keeps the best capacity_ rows held, in the order they came, and makes
-  // the worst of them the floor a row must pass to be held.
+  // Keeps the best capacity_ rows held, makes the worst of them the floor
+  // a row must pass to be held, and the others' places free for the rows
+  // to come.
   void keepBest() {
     if (held_.empty() || held_.size() < capacity_) return;
     const auto end = held_.begin() + static_cast<ptrdiff_t>(capacity_);
     std::nth_element(held_.begin(), end - 1, held_.end(), before);
     raiseFloor({(end - 1)->rank, (end - 1)->position});
+    for (auto let = end; let != held_.end(); ++let) free_.push_back(let->slot);
     held_.erase(end, held_.end());
-    std::vector<size_t> slotOf(rows_.size(), rows_.size());
-    for (const Key& key : held_) slotOf[key.slot] = 0;
-    size_t to = 0;
-    for (size_t from = 0; from < rows_.size(); ++from) {
-      if (slotOf[from] == rows_.size()) continue;
-      if (from != to) rows_[to] = std::move(rows_[from]);
-      slotOf[from] = to++;
-    }
-    rows_.erase(rows_.begin() + static_cast<ptrdiff_t>(to), rows_.end());
-    for (Key& key : held_) key.slot = slotOf[key.slot];
   }
 
   size_t capacity_;
   uint64_t seen_ = 0;
   std::vector<Key> held_;
-  std::vector<Row> rows_;
+  std::vector<Row> rows_;       // the held rows, and rows let go whose places are free
+  std::vector<uint32_t> free_;  // places in rows_ for the rows to come
   std::optional<Floor> floor_;  // once capacity_ rows are kept, or raised: the worst of them
 };
 

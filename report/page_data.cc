@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <span>
+#include <tuple>
 
 #include "render/key_signature.h"
 #include "render/piano_roll_layout.h"
@@ -70,6 +71,15 @@ class Json {
     return raw("]");
   }
 
+  // Writes at most `bytes` bytes in one go: write(at) writes them from at
+  // on and tells where it ended.
+  template <typename Write>
+  Json& direct(size_t bytes, Write&& write) {
+    if (room() < bytes) flush();
+    used_ = static_cast<size_t>(write(block_.data() + used_) - block_.data());
+    return *this;
+  }
+
   // Adds what the block holds to the string.
   void flush() {
     text_.append(block_.data(), used_);
@@ -97,6 +107,19 @@ class Json {
   std::array<char, 16384> block_;
   size_t used_ = 0;
 };
+
+// The most a number takes, "-9223372036854775808", and a comma before it.
+constexpr size_t numberBytes = 21;
+
+// Writes the number at `at`; where it ends.
+template <typename Integer>
+char* putNumber(char* at, Integer value) {
+  if (value >= 0 && value < 10) {
+    *at = static_cast<char>('0' + value);
+    return at + 1;
+  }
+  return std::to_chars(at, at + numberBytes, value).ptr;
+}
 
 template <typename Range>
 void writeStrings(Json& json, const Range& texts) {
@@ -201,39 +224,59 @@ void writePicture(Json& json, const RowPicture& picture) {
     json.string(*picture.failure);
     return;
   }
-  json.raw('[').number(picture.octaveShift).raw(",[");
-  for (size_t s = 0; s < picture.forbiddenNext.size(); ++s) {
-    const render::ForbiddenNextStep& step = picture.forbiddenNext[s];
-    json.raw(s ? ",[" : "[").number(static_cast<int64_t>(step.firstVoice)).raw(',');
-    json.number(static_cast<int64_t>(step.secondVoice)).raw(',').number(forbiddenStepPlaces.of(step.step)).raw(']');
-  }
-  json.raw("],").number(static_cast<int64_t>(render::keyIndex(picture.key))).raw(']');
+  constexpr size_t stepBytes = 3 * numberBytes + 3;
+  json.direct((2 + picture.forbiddenNext.size()) * stepBytes, [&](char* at) {
+    *at++ = '[';
+    at = putNumber(at, picture.octaveShift);
+    *at++ = ',';
+    *at++ = '[';
+    for (size_t s = 0; s < picture.forbiddenNext.size(); ++s) {
+      const render::ForbiddenNextStep& step = picture.forbiddenNext[s];
+      if (s) *at++ = ',';
+      *at++ = '[';
+      at = putNumber(at, step.firstVoice);
+      *at++ = ',';
+      at = putNumber(at, step.secondVoice);
+      *at++ = ',';
+      at = putNumber(at, forbiddenStepPlaces.of(step.step));
+      *at++ = ']';
+    }
+    *at++ = ']';
+    *at++ = ',';
+    at = putNumber(at, render::keyIndex(picture.key));
+    *at++ = ']';
+    return at;
+  });
 }
 
-// The rows' pictures' transpositions, to be named once for the page: held
-// as they come, and every so often sorted with each kept once.
+// The rows' pictures' transpositions, to be named once for the page: those
+// of a few octaves either way, nearly all, marked in a table as they come,
+// and any others held apart.
 class Transpositions {
  public:
   void add(std::span<const int64_t> semitones) {
-    held_.insert(held_.end(), semitones.begin(), semitones.end());
-    if (held_.size() >= 2 * distinct_ + 1024) keepEachOnce();
+    for (const int64_t moved : semitones) {
+      if (moved >= -nearby && moved < nearby)
+        near_[static_cast<size_t>(moved + nearby)] = true;
+      else
+        far_.push_back(moved);
+    }
   }
 
   // Each once, lowest first.
-  const std::vector<int64_t>& each() {
-    keepEachOnce();
-    return held_;
+  std::vector<int64_t> each() const {
+    std::vector<int64_t> all = far_;
+    for (size_t at = 0; at < near_.size(); ++at)
+      if (near_[at]) all.push_back(static_cast<int64_t>(at) - nearby);
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
   }
 
  private:
-  void keepEachOnce() {
-    std::sort(held_.begin(), held_.end());
-    held_.erase(std::unique(held_.begin(), held_.end()), held_.end());
-    distinct_ = held_.size();
-  }
-
-  std::vector<int64_t> held_;
-  size_t distinct_ = 0;
+  static constexpr int64_t nearby = 256;
+  std::array<bool, 2 * nearby> near_{};
+  std::vector<int64_t> far_;
 };
 
 // One kept row, in the order of resultColumns.
@@ -242,11 +285,25 @@ void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melo
               const Record& record, const std::array<int32_t, Lengths>& lengths,
               const std::array<uint64_t, PassageColumns>& passage) {
   static_assert(Lengths == 0 || Lengths == pairLengthColumns.size());
-  json.raw('[').unsignedNumber(position);
-  for (const int32_t field : fieldsOf(record)) json.raw(',').number(field);
-  for (const int32_t length : lengths) json.raw(',').number(length);
-  for (const uint64_t value : passage) json.raw(',').unsignedNumber(value);
-  json.raw(',');
+  constexpr size_t fields = std::tuple_size_v<decltype(fieldsOf(record))>;
+  json.direct((1 + fields + Lengths + PassageColumns) * numberBytes + 2, [&](char* at) {
+    *at++ = '[';
+    at = putNumber(at, position);
+    for (const int32_t field : fieldsOf(record)) {
+      *at++ = ',';
+      at = putNumber(at, field);
+    }
+    for (const int32_t length : lengths) {
+      *at++ = ',';
+      at = putNumber(at, length);
+    }
+    for (const uint64_t value : passage) {
+      *at++ = ',';
+      at = putNumber(at, value);
+    }
+    *at++ = ',';
+    return at;
+  });
   const RowPicture picture = [&] {
     if constexpr (Lengths == 0) {
       return rowPicture(melodies, record, std::array{record.length});
@@ -286,7 +343,7 @@ void writeRows(Json& json, Transpositions& transpositions, const MelodyList& mel
 }
 
 // Each transposition with the words the labels name it by: [[16, "up a major tenth"], ...].
-void writeTranspositionWords(Json& json, Transpositions& transpositions) {
+void writeTranspositionWords(Json& json, const Transpositions& transpositions) {
   json.key("transpositionWords").raw("[");
   bool first = true;
   for (const int64_t semitones : transpositions.each()) {

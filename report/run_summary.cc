@@ -116,13 +116,24 @@ struct alignas(cacheLineBytes) ThreePartSlice {
   LengthCounts lengths;
 };
 
-// The two-part results of one slice, as they come in listing order, their
-// rows gathered by `rows` at places from firstPlace on.
-void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, SliceRows<TwoPartRow>& rows, uint64_t firstPlace,
-                      const TwoPartSource& source, size_t index, TwoPartSearch::RunMemory& memory,
-                      StageProgress& progress) {
+// What a thread works with on one slice of the two-part results after
+// another.
+struct alignas(cacheLineBytes) TwoPartWork {
+  explicit TwoPartWork(const SliceRows<TwoPartRow>& gathering) : rows(gathering) {}
+
+  TwoPartSearch::RunMemory search;
   PassageGroup<TwoPartCounterpoint, TwoPartKey, KeyHash> group;
   std::vector<TwoPartRow> pairRows;
+  SliceRows<TwoPartRow> rows;
+};
+
+// The two-part results of one slice, as they come in listing order, their
+// rows gathered at places from firstPlace on.
+void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, TwoPartWork& work, uint64_t firstPlace,
+                      const TwoPartSource& source, size_t index, StageProgress& progress) {
+  auto& group = work.group;
+  std::vector<TwoPartRow>& pairRows = work.pairRows;
+  SliceRows<TwoPartRow>& rows = work.rows;
   const auto closePair = [&] {
     if (group.empty()) return;
     twoPartRows(group.passages(), pairRows);
@@ -131,7 +142,7 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, SliceRows
     slice.passages += pairRows.size();
     rows.addPair(pairRows);  // later starts are counted as they come
   };
-  source.run(index, memory, [&](std::span<const TwoPartCounterpoint> records) {
+  source.run(index, work.search, [&](std::span<const TwoPartCounterpoint> records) {
     for (const TwoPartCounterpoint& r : records) {
       slice.lengths.add(r.length);
       if (slice.melodyPairs.empty() || slice.melodyPairs.back().firstMelody != r.firstMelody ||
@@ -229,11 +240,13 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
   RunPlaces twoPartPlaces(source.slices.size());
   TableRows<TwoPartRow> twoPartTable(top);
   {
-    std::vector<TwoPartSearch::RunMemory> searchMemories(threadCount);
-    std::vector<SliceRows<TwoPartRow>> threadRows(threadCount, {twoPartTable, tableLock, twoPartTally});
+    std::vector<TwoPartWork> work;
+    work.reserve(threadCount);
+    for (size_t thread = 0; thread < threadCount; ++thread)
+      work.emplace_back(SliceRows<TwoPartRow>(twoPartTable, tableLock, twoPartTally));
     onThreads(source.slices.size(), threads, [&](size_t index, size_t thread) {
-      summarizeTwoPart(melodies, twoPartSlices[index], threadRows[thread], twoPartPlaces.first(index), source, index,
-                       searchMemories[thread], searched);
+      summarizeTwoPart(melodies, twoPartSlices[index], work[thread], twoPartPlaces.first(index), source, index,
+                       searched);
       searched.sliceDone(source.slices[index]);
     });
   }

@@ -129,11 +129,29 @@ class TableRows {
  public:
   using Floor = typename BestRecords<Row>::Floor;
 
-  explicit TableRows(size_t top) : best_(top) {}
+  explicit TableRows(size_t top) : best_(top) { pairRows_.reserve(pairRowsPerTable); }
 
   // Rows that may be among the best of the run, in any order.
   void offer(std::span<const Row> rows) {
     for (const Row& row : rows) best_.add(row, rankOf(row), positionOf(row));
+  }
+
+  // Counts rows of the run by rank, offered or not: `seen` holds how many
+  // of each rank, the last all of that rank and above.
+  void countSeen(std::span<const uint64_t> seen) {
+    if (seen.size() > seenByRank_.size()) seenByRank_.resize(seen.size(), 0);
+    for (size_t rank = 0; rank < seen.size(); ++rank) seenByRank_[rank] += seen[rank];
+  }
+
+  // The highest rank of which no row can be among the best of the run,
+  // since `top` rows of higher rank have been seen; -1 before there are.
+  int32_t rankOutOfTop() const {
+    uint64_t above = 0;
+    for (size_t rank = seenByRank_.size(); rank-- > 0;) {
+      if (above >= best_.capacity() && rank + 1 < seenByRank_.size()) return static_cast<int32_t>(rank);
+      above += seenByRank_[rank];
+    }
+    return -1;
   }
 
   // The best rows of pairs, each pair's best first, the pair p's from
@@ -170,10 +188,9 @@ class TableRows {
       uint64_t place;
       Row* row;
     };
-    std::vector<Ranked<Row>> best = best_.take();
     std::vector<Candidate> candidates;
-    candidates.reserve(best.size() + pairRows_.size());
-    for (Ranked<Row>& row : best) candidates.push_back({row.rank, true, row.position, &row.row});
+    candidates.reserve(best_.capacity() + pairRows_.size());
+    best_.forEachKept([&](Row& row, int32_t rank, uint64_t place) { candidates.push_back({rank, true, place, &row}); });
     for (Row& row : pairRows_) candidates.push_back({rankOf(row), false, positionOf(row), &row});
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
       return a.place != b.place ? ranksBefore(a.rank, a.place, b.rank, b.place) : a.inTop > b.inTop;
@@ -209,8 +226,9 @@ class TableRows {
 
   BestRecords<Row> best_;
   size_t keptPerPair_ = passagesKeptPerPair;
-  std::vector<Row> pairRows_;       // each pair's best, best first, pair after pair
-  std::vector<size_t> pairBegins_;  // where each pair's rows begin
+  std::vector<Row> pairRows_;         // each pair's best, best first, pair after pair
+  std::vector<size_t> pairBegins_;    // where each pair's rows begin
+  std::vector<uint64_t> seenByRank_;  // as countSeen counts them
 };
 
 // The rows of the slices one thread works on, one slice after another:
@@ -251,17 +269,21 @@ class alignas(cacheLineBytes) SliceRows {
     pendingFloor_.reset();
   }
 
-  // Hands what is held to the run's table, at the end of a slice.
+  // Hands what is held to the run's table: now and then, and at the end of
+  // a slice.
   void handOver() {
     pairCounts_.addTo(*tally_);
     const std::lock_guard lock(*tableLock_);
     table_->offer(offered_);
     table_->addPairs(pairRows_, pairBegins_, keptPerPair_);
+    table_->countSeen(seenByRank_);
     floor_ = table_->floor();
+    rankOutOfTop_ = table_->rankOutOfTop();
     keptPerPair_ = std::min(keptPerPair_, table_->keptPerPair());
     offered_.clear();
     pairRows_.clear();
     pairBegins_.clear();
+    std::fill(seenByRank_.begin(), seenByRank_.end(), 0);
   }
 
  private:
@@ -269,10 +291,19 @@ class alignas(cacheLineBytes) SliceRows {
   // so that they are sorted out in batches; rows held before they go to
   // the run's table.
   static constexpr size_t pendingSlack = 256;
-  static constexpr size_t rowsHandedAtOnce = 4096;
+  static constexpr size_t rowsHandedAtOnce = 512;
+
+  // Rows are counted by rank up to countedRanks; the last count holds
+  // every rank from there on.
+  static constexpr size_t countedRanks = 4096;
 
   void offer(const Row& row) {
-    if (floor_ && !ranksBefore(rankOf(row), positionOf(row), floor_->rank, floor_->position)) return;
+    const int32_t rank = rankOf(row);
+    const size_t counted = std::min(static_cast<size_t>(std::max(rank, 0)), countedRanks - 1);
+    if (counted >= seenByRank_.size()) seenByRank_.resize(counted + 1, 0);
+    ++seenByRank_[counted];
+    if (rank <= rankOutOfTop_) return;
+    if (floor_ && !ranksBefore(rank, positionOf(row), floor_->rank, floor_->position)) return;
     offered_.push_back(row);
     if (offered_.size() >= rowsHandedAtOnce) handOver();
   }
@@ -328,6 +359,8 @@ class alignas(cacheLineBytes) SliceRows {
   std::mutex* tableLock_;
   PairRowTally* tally_;
   std::optional<typename TableRows<Row>::Floor> floor_;  // the run's, as last seen
+  int32_t rankOutOfTop_ = -1;                            // the run's, as last seen
+  std::vector<uint64_t> seenByRank_;                     // rows seen since the last hand-over
   size_t keptPerPair_ = passagesKeptPerPair;
   std::vector<Row> offered_;              // for the run's best
   std::vector<Row> pairRows_;             // each pair's best, best first, pair after pair
