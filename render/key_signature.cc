@@ -64,11 +64,23 @@ std::vector<Key> allKeys() { return {everyKey.begin(), everyKey.end()}; }
 
 namespace {
 
-// The tonic of each key of everyKey.
-constexpr auto everyTonic = [] {
-  std::array<int, everyKey.size()> tonics{};
-  for (size_t k = 0; k < everyKey.size(); ++k) tonics[k] = tonicOf(everyKey[k]);
-  return tonics;
+// Where each key of everyKey finds what it weighs in the counts laid out
+// twice over, then a zero: its tonic, the tonic of the major scale that
+// holds its notes (a minor key's relative major), and its raised seventh
+// (the zero for a major key).
+struct KeyPlaces {
+  size_t tonic, majorScale, raisedSeventh;
+};
+constexpr size_t noCount = 2 * semitonesPerOctave;
+constexpr auto everyKeyPlaces = [] {
+  std::array<KeyPlaces, everyKey.size()> places{};
+  for (size_t k = 0; k < everyKey.size(); ++k) {
+    const auto tonic = static_cast<size_t>(tonicOf(everyKey[k]));
+    places[k] = everyKey[k].minor
+                    ? KeyPlaces{tonic, (tonic + relativeMajorStep) % semitonesPerOctave, tonic + leadingToneStep}
+                    : KeyPlaces{tonic, tonic, noCount};
+  }
+  return places;
 }();
 
 }  // namespace
@@ -79,23 +91,20 @@ size_t keyIndex(Key key) {
 
 Key PitchClassCounts::key() const {
   // The counts laid out twice over, so that a tonic plus a step up to an
-  // octave reads its pitch class's count without wrapping.
-  std::array<int, 2 * semitonesPerOctave> counts;
-  std::copy(counts_.begin(), counts_.end(), counts.begin());
-  std::copy(counts_.begin(), counts_.end(), counts.begin() + semitonesPerOctave);
-  // The notes each major scale holds, by tonic; a minor scale holds those
-  // of its relative major, a minor third up, and its raised seventh.
+  // octave reads its pitch class's count without wrapping, then a zero.
+  std::array<int, noCount + 1> counts;
+  for (size_t pitchClass = 0; pitchClass < counts_.size(); ++pitchClass)
+    counts[pitchClass] = counts[pitchClass + semitonesPerOctave] = counts_[pitchClass];
+  counts[noCount] = 0;
+  // The notes each major scale holds, by tonic.
   std::array<int, semitonesPerOctave> inMajor{};
-  for (int tonic = 0; tonic < semitonesPerOctave; ++tonic)
-    for (const int step : majorSteps) inMajor[static_cast<size_t>(tonic)] += counts[static_cast<size_t>(tonic + step)];
-  // How many notes each key's scale holds, in the order of everyKey.
+  for (size_t tonic = 0; tonic < inMajor.size(); ++tonic)
+    for (const int step : majorSteps) inMajor[tonic] += counts[tonic + static_cast<size_t>(step)];
+  // How many notes each key's scale holds, in the order of everyKey: a
+  // minor scale holds its relative major's and its raised seventh.
   std::array<int, everyKey.size()> held;
-  for (size_t k = 0; k < everyKey.size(); ++k) {
-    const auto tonic = static_cast<size_t>(everyTonic[k]);
-    held[k] = everyKey[k].minor
-                  ? inMajor[(tonic + relativeMajorStep) % semitonesPerOctave] + counts[tonic + leadingToneStep]
-                  : inMajor[tonic];
-  }
+  for (size_t k = 0; k < everyKey.size(); ++k)
+    held[k] = inMajor[everyKeyPlaces[k].majorScale] + counts[everyKeyPlaces[k].raisedSeventh];
   const int most = *std::max_element(held.begin(), held.end());
   // Of keys that hold equally many, the one whose tonic and dominant weigh
   // most, then the one with fewer sharps or flats, then the major: each
@@ -107,7 +116,7 @@ Key PitchClassCounts::key() const {
   for (size_t k = 0; k < everyKey.size(); ++k) {
     if (held[k] != most) continue;
     const Key key = everyKey[k];
-    const auto tonic = static_cast<size_t>(everyTonic[k]);
+    const size_t tonic = everyKeyPlaces[k].tonic;
     const int64_t weight = 2 * int64_t{counts[tonic]} + counts[tonic + dominantStep];
     const int64_t tieBreak = 32 * weight + 2 * (mostFifths + 2 - std::abs(key.fifths)) + (key.minor ? 0 : 1);
     if (tieBreak > bestTieBreak) {

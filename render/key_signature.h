@@ -48,6 +48,7 @@ size_t keyIndex(Key key);
 class PitchClassCounts {
  public:
   void add(int64_t pitch) { ++counts_[static_cast<size_t>(pitchClassOf(pitch))]; }
+  void addOfClass(int pitchClass, int count) { counts_[static_cast<size_t>(pitchClass)] += count; }
   Key key() const;
 
  private:

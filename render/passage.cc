@@ -53,8 +53,8 @@ Passage passageOf(const MelodyList& melodies, const CheckedRecord& record) {
   return passage;
 }
 
-std::vector<ForbiddenNextStep> forbiddenNextOf(const MelodyList& melodies, const CheckedRecord& record) {
-  std::vector<ForbiddenNextStep> forbidden;
+UpToThree<ForbiddenNextStep> forbiddenNextOf(const MelodyList& melodies, const CheckedRecord& record) {
+  UpToThree<ForbiddenNextStep> forbidden;
   for (const MeasuredPair& pair : record.pairs) {
     const VoiceSource& first = record.voices[pair.firstVoice];
     const VoiceSource& second = record.voices[pair.secondVoice];

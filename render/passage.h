@@ -38,7 +38,7 @@ struct Passage {
   std::vector<PassageVoice> voices;
   int32_t length;
   // Empty when the passage ends because a melody runs out.
-  std::vector<ForbiddenNextStep> forbiddenNext;
+  UpToThree<ForbiddenNextStep> forbiddenNext;
   int64_t octaveShift = 0;  // whole octaves the passage was moved by to sound
 };
 
@@ -49,6 +49,6 @@ Passage passageOf(const MelodyList& melodies, const CheckedRecord& record);
 
 // The pairs of voices whose step into the note after the passage breaks a
 // rule, as passageOf finds them.
-std::vector<ForbiddenNextStep> forbiddenNextOf(const MelodyList& melodies, const CheckedRecord& record);
+UpToThree<ForbiddenNextStep> forbiddenNextOf(const MelodyList& melodies, const CheckedRecord& record);
 
 }  // namespace counterpoint::render

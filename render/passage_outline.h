@@ -5,23 +5,45 @@
 // passage).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "core/types.h"
 #include "render/key_signature.h"
 #include "render/record_check.h"
+#include "render/up_to_three.h"
 
 namespace counterpoint::render {
 
 struct PassageOutline {
   int64_t lowest;
   int64_t highest;
-  std::vector<int64_t> transpositions;  // one per voice, as passageOf gives them
+  UpToThree<int64_t> transpositions;  // one per voice, as passageOf gives them
   Key key;
 };
 
-// The record's passage has at least one note.
-PassageOutline outlineOf(const MelodyList& melodies, const CheckedRecord& record);
+// The outlines of records on one list of melodies. A voice whose steps
+// from its first note, and its start interval on top, never wrap to 32
+// bits has its notes' pitch classes counted from running counts of its
+// melody's, made the first time the melody is asked for; other voices
+// are walked note by note.
+class PassageOutliner {
+ public:
+  explicit PassageOutliner(const MelodyList& melodies) : melodies_(melodies), pitchClassesBefore_(melodies.size()) {}
+
+  // The record's passage has at least one note.
+  PassageOutline outline(const CheckedRecord& record);
+
+ private:
+  using Counts = std::array<uint32_t, semitonesPerOctave>;
+
+  // How many notes of each pitch class the melody has before each of its
+  // notes, and in all.
+  const std::vector<Counts>& pitchClassesBefore(int32_t melody);
+
+  const MelodyList& melodies_;
+  std::vector<std::vector<Counts>> pitchClassesBefore_;
+};
 
 }  // namespace counterpoint::render

@@ -13,7 +13,8 @@ namespace {
 
 // The outline of a record is what the passage written out says: its
 // lowest and highest note, its voices' transpositions and its key, on
-// random voices of every shape of melody list, wrapped steps included.
+// random voices of every shape of melody list: counted from the melodies'
+// running counts, and walked note by note where steps wrap.
 TEST(PassageOutline, AgreesWithThePassageWrittenOut) {
   std::mt19937 rng(20270103);
   int compared = 0;
@@ -25,6 +26,7 @@ TEST(PassageOutline, AgreesWithThePassageWrittenOut) {
     for (size_t m = 0; m < melodies.size(); ++m)
       if (!melodies[m].empty()) withNotes.push_back(static_cast<int32_t>(m));
     if (withNotes.empty()) continue;
+    PassageOutliner outliner(melodies);
     for (int trial = 0; trial < 20; ++trial) {
       CheckedRecord record{{}, {}, 0};
       const size_t voices = 2 + static_cast<size_t>(trial % 2);
@@ -39,7 +41,7 @@ TEST(PassageOutline, AgreesWithThePassageWrittenOut) {
       }
       record.length = std::uniform_int_distribution<int32_t>(1, room)(rng);
       const Passage passage = passageOf(melodies, record);
-      const PassageOutline outline = outlineOf(melodies, record);
+      const PassageOutline outline = outliner.outline(record);
       int64_t lowest = passage.voices[0].pitches[0], highest = lowest;
       for (const PassageVoice& voice : passage.voices)
         for (const int64_t pitch : voice.pitches) {

@@ -25,7 +25,7 @@ TEST(Passage, TransposesEachUpperVoiceToItsStartInterval) {
   EXPECT_EQ(passage.voices[1].transposition, -2);
   EXPECT_EQ(passage.voices[2].transposition, 1);
   for (const PassageVoice& voice : passage.voices) EXPECT_EQ(voice.nextPitch, 8);
-  EXPECT_EQ(passage.forbiddenNext, (std::vector<ForbiddenNextStep>{{1, 2, {+1, 1}}}));
+  EXPECT_EQ(passage.forbiddenNext, (UpToThree<ForbiddenNextStep>{{1, 2, {+1, 1}}}));
 }
 
 TEST(Passage, NamesThePairWhoseNextStepIsForbidden) {
@@ -34,7 +34,7 @@ TEST(Passage, NamesThePairWhoseNextStepIsForbidden) {
   EXPECT_EQ(passage.voices[1].pitches, (Pitches{7}));
   EXPECT_EQ(passage.voices[0].nextPitch, 2);
   EXPECT_EQ(passage.voices[1].nextPitch, 9);
-  EXPECT_EQ(passage.forbiddenNext, (std::vector<ForbiddenNextStep>{{0, 1, {+1, 8}}}));
+  EXPECT_EQ(passage.forbiddenNext, (UpToThree<ForbiddenNextStep>{{0, 1, {+1, 8}}}));
 }
 
 TEST(Passage, EndingWithAMelodyHasNoForbiddenStep) {

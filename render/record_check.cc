@@ -42,7 +42,7 @@ MaybeRefusal checkStartInterval(std::string_view field, IntervalCode interval) {
 
 // The first refusal of the voices' melody numbers and starts, in field order.
 MaybeRefusal checkVoices(const MelodyList& melodies, const std::vector<std::string_view>& melodyFields,
-                         const std::vector<std::string_view>& startFields, const std::vector<VoiceSource>& voices) {
+                         const std::vector<std::string_view>& startFields, const UpToThree<VoiceSource>& voices) {
   for (size_t v = 0; v < voices.size(); ++v)
     if (MaybeRefusal r = checkMelodyNumber(melodies, melodyFields[v], voices[v].melody)) return r;
   for (size_t v = 0; v < voices.size(); ++v)
@@ -64,11 +64,11 @@ std::string voicesText(const MeasuredPair& pair) {
 
 std::string notesText(int32_t notes) { return std::to_string(notes) + (notes == 1 ? " note" : " notes"); }
 
-std::vector<VoiceSource> voicesOf(const TwoPartCounterpoint& r) {
+UpToThree<VoiceSource> voicesOf(const TwoPartCounterpoint& r) {
   return {{r.firstMelody, r.firstStart, 1}, {r.secondMelody, r.secondStart, r.startInterval}};
 }
 
-std::vector<VoiceSource> voicesOf(const ThreePartCounterpoint& r) {
+UpToThree<VoiceSource> voicesOf(const ThreePartCounterpoint& r) {
   return {{r.firstMelody, r.firstStart, 1},
           {r.secondMelody, r.secondStart, r.secondInterval},
           {r.thirdMelody, r.thirdStart, r.thirdInterval}};
@@ -91,7 +91,7 @@ std::array<ThreePartPair, 3> pairsOf(const ThreePartCounterpoint& r) {
 
 OrRefusal<CheckedRecord> checkTwoPart(const MelodyList& melodies, const TwoPartCounterpoint& r,
                                       std::optional<int32_t> minLength) {
-  const std::vector<VoiceSource> voices = voicesOf(r);
+  const UpToThree<VoiceSource> voices = voicesOf(r);
   if (MaybeRefusal refused =
           checkVoices(melodies, {"firstMelody", "secondMelody"}, {"firstStart", "secondStart"}, voices))
     return *refused;
@@ -105,12 +105,12 @@ OrRefusal<CheckedRecord> checkTwoPart(const MelodyList& melodies, const TwoPartC
   if (r.length != length) return refusal("length", r.length, "this alignment measures " + notesText(length));
   if (minLength && length < *minLength)
     return refusal("length", r.length, "below --min-length " + std::to_string(*minLength));
-  return CheckedRecord{std::move(voices), {{0, 1, r.startInterval, length}}, length};
+  return CheckedRecord{voices, {{0, 1, r.startInterval, length}}, length};
 }
 
 OrRefusal<CheckedRecord> checkThreePart(const MelodyList& melodies, const ThreePartCounterpoint& r,
                                         std::optional<int32_t> minLength) {
-  const std::vector<VoiceSource> voices = voicesOf(r);
+  const UpToThree<VoiceSource> voices = voicesOf(r);
   if (MaybeRefusal refused = checkVoices(melodies, {"firstMelody", "secondMelody", "thirdMelody"},
                                          {"firstStart", "secondStart", "thirdStart"}, voices))
     return *refused;
@@ -128,7 +128,7 @@ OrRefusal<CheckedRecord> checkThreePart(const MelodyList& melodies, const ThreeP
         "below secondInterval " + std::to_string(r.secondInterval) + "; the third voice never starts below the second");
 
   // Each pair is named by the interval field that sets it.
-  std::vector<MeasuredPair> pairs;
+  UpToThree<MeasuredPair> pairs;
   for (const ThreePartPair& p : pairsOf(r)) {
     const MeasuredPair pair{p.firstVoice, p.secondVoice, p.startInterval,
                             measured(melodies, voices[p.firstVoice], voices[p.secondVoice], p.startInterval)};
@@ -154,7 +154,7 @@ OrRefusal<CheckedRecord> listedRecord(const MelodyList& melodies, const ListedRe
                                       std::span<const int32_t> pairLengths) {
   if (std::find(pairLengths.begin(), pairLengths.end(), 0) != pairLengths.end())
     return checkRecord(melodies, record, std::nullopt);
-  std::vector<VoiceSource> voices = std::visit([](const auto& listed) { return voicesOf(listed); }, record);
+  const UpToThree<VoiceSource> voices = std::visit([](const auto& listed) { return voicesOf(listed); }, record);
   const int32_t length = *std::min_element(pairLengths.begin(), pairLengths.end());
   // A voice whose notes run past its melody's end (a start at its end is
   // listed at the shortest minimum lengths): refused as checkRecord refuses.
@@ -164,11 +164,10 @@ OrRefusal<CheckedRecord> listedRecord(const MelodyList& melodies, const ListedRe
             melodies[static_cast<size_t>(voice.melody)].size())
       return checkRecord(melodies, record, std::nullopt);
   if (const auto* twoPart = std::get_if<TwoPartCounterpoint>(&record))
-    return CheckedRecord{std::move(voices), {{0, 1, twoPart->startInterval, pairLengths[0]}}, pairLengths[0]};
+    return CheckedRecord{voices, {{0, 1, twoPart->startInterval, pairLengths[0]}}, pairLengths[0]};
   const ThreePartCounterpoint& threePart = std::get<ThreePartCounterpoint>(record);
-  CheckedRecord checked{std::move(voices), {}, length};
+  CheckedRecord checked{voices, {}, length};
   const std::array<ThreePartPair, 3> pairs = pairsOf(threePart);
-  checked.pairs.reserve(pairs.size());
   for (size_t p = 0; p < pairs.size(); ++p)
     checked.pairs.push_back({pairs[p].firstVoice, pairs[p].secondVoice, pairs[p].startInterval, pairLengths[p]});
   return checked;

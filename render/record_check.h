@@ -12,6 +12,7 @@
 #include "core/types.h"
 #include "notation/listing.h"
 #include "render/refusal.h"
+#include "render/up_to_three.h"
 
 namespace counterpoint::render {
 
@@ -33,8 +34,8 @@ struct MeasuredPair {
 };
 
 struct CheckedRecord {
-  std::vector<VoiceSource> voices;
-  std::vector<MeasuredPair> pairs;
+  UpToThree<VoiceSource> voices;
+  UpToThree<MeasuredPair> pairs;
   int32_t length;  // notes the voices sound together: the shortest pair
 };
 

@@ -254,7 +254,8 @@ void writePicture(Json& json, const RowPicture& picture) {
 // and any others held apart.
 class Transpositions {
  public:
-  void add(std::span<const int64_t> semitones) {
+  template <typename Range>
+  void add(const Range& semitones) {
     for (const int64_t moved : semitones) {
       if (moved >= -nearby && moved < nearby)
         near_[static_cast<size_t>(moved + nearby)] = true;
@@ -279,11 +280,20 @@ class Transpositions {
   std::vector<int64_t> far_;
 };
 
+// What the rows' pictures are found from, and the transpositions they
+// gather on the way.
+struct Pictures {
+  explicit Pictures(const MelodyList& list) : melodies(list), outliner(list) {}
+
+  const MelodyList& melodies;
+  render::PassageOutliner outliner;
+  Transpositions transpositions;
+};
+
 // One kept row, in the order of resultColumns.
 template <typename Record, size_t Lengths, size_t PassageColumns>
-void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melodies, uint64_t position,
-              const Record& record, const std::array<int32_t, Lengths>& lengths,
-              const std::array<uint64_t, PassageColumns>& passage) {
+void writeRow(Json& json, Pictures& pictures, uint64_t position, const Record& record,
+              const std::array<int32_t, Lengths>& lengths, const std::array<uint64_t, PassageColumns>& passage) {
   static_assert(Lengths == 0 || Lengths == pairLengthColumns.size());
   constexpr size_t fields = std::tuple_size_v<decltype(fieldsOf(record))>;
   json.direct((1 + fields + Lengths + PassageColumns) * numberBytes + 2, [&](char* at) {
@@ -306,38 +316,36 @@ void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melo
   });
   const RowPicture picture = [&] {
     if constexpr (Lengths == 0) {
-      return rowPicture(melodies, record, std::array{record.length});
+      return rowPicture(pictures.melodies, pictures.outliner, record, std::array{record.length});
     } else {
-      return rowPicture(melodies, record, lengths);
+      return rowPicture(pictures.melodies, pictures.outliner, record, lengths);
     }
   }();
   writePicture(json, picture);
-  transpositions.add(picture.transpositions);
+  pictures.transpositions.add(picture.transpositions);
   json.raw(']');
 }
 
-void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melodies, const KeptRow<TwoPartRow>& kept) {
+void writeRow(Json& json, Pictures& pictures, const KeptRow<TwoPartRow>& kept) {
   const TwoPartRow& row = kept.row;
   const std::array<uint64_t, twoPartPassageColumns.size()> passage = {
       row.starts, row.hasOctave() ? static_cast<uint64_t>(row.octaveLength) : 0, row.octaveStarts,
       kept.inTop ? 1u : 0u};
-  writeRow(json, transpositions, melodies, row.position, row.head, std::array<int32_t, 0>{}, passage);
+  writeRow(json, pictures, row.position, row.head, std::array<int32_t, 0>{}, passage);
 }
 
-void writeRow(Json& json, Transpositions& transpositions, const MelodyList& melodies,
-              const KeptRow<ThreePartRow>& kept) {
+void writeRow(Json& json, Pictures& pictures, const KeptRow<ThreePartRow>& kept) {
   const ThreePartRow& row = kept.row;
-  writeRow(json, transpositions, melodies, row.position, row.head.record, row.head.pairLengths,
+  writeRow(json, pictures, row.position, row.head.record, row.head.pairLengths,
            std::array<uint64_t, threePartPassageColumns.size()>{row.starts, kept.inTop ? 1u : 0u});
 }
 
 template <typename Row>
-void writeRows(Json& json, Transpositions& transpositions, const MelodyList& melodies,
-               const std::vector<KeptRow<Row>>& rows) {
+void writeRows(Json& json, Pictures& pictures, const std::vector<KeptRow<Row>>& rows) {
   json.raw("[");
   for (size_t r = 0; r < rows.size(); ++r) {
     json.raw(r ? ",\n" : "\n");
-    writeRow(json, transpositions, melodies, rows[r]);
+    writeRow(json, pictures, rows[r]);
   }
   json.raw("\n]");
 }
@@ -501,13 +509,13 @@ void writePageData(std::string& text, const PageFacts& facts) {
   json.raw(",\n");
   writeColumns(json);
   json.raw(",\n").key("renderCommand").string(facts.renderCommand);
-  Transpositions transpositions;
+  Pictures pictures(facts.melodies);
   json.raw(",\n").key("twoPart");
-  writeRows(json, transpositions, facts.melodies, summary.twoPartRows);
+  writeRows(json, pictures, summary.twoPartRows);
   json.raw(",\n").key("threePart");
-  writeRows(json, transpositions, facts.melodies, summary.threePartRows);
+  writeRows(json, pictures, summary.threePartRows);
   json.raw(",\n");
-  writeTranspositionWords(json, transpositions);
+  writeTranspositionWords(json, pictures.transpositions);
   json.raw("}");
 }
 

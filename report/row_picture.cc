@@ -8,15 +8,16 @@
 
 namespace counterpoint::report {
 
-RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record, std::span<const int32_t> pairLengths) {
+RowPicture rowPicture(const MelodyList& melodies, render::PassageOutliner& outliner, const ListedRecord& record,
+                      std::span<const int32_t> pairLengths) {
   const render::OrRefusal<render::CheckedRecord> listed = render::listedRecord(melodies, record, pairLengths);
   if (const render::Refusal* refusal = std::get_if<render::Refusal>(&listed)) return {refusal->text, 0, {}, {}};
   const render::CheckedRecord& checked = std::get<render::CheckedRecord>(listed);
-  render::PassageOutline outline = render::outlineOf(melodies, checked);
+  const render::PassageOutline outline = outliner.outline(checked);
   const render::OrRefusal<int64_t> shift = render::octaveShiftFor(outline.lowest, outline.highest);
   if (const render::Refusal* refusal = std::get_if<render::Refusal>(&shift)) return {refusal->text, 0, {}, {}};
   return {std::nullopt, std::get<int64_t>(shift), render::forbiddenNextOf(melodies, checked), outline.key,
-          std::move(outline.transpositions)};
+          outline.transpositions};
 }
 
 }  // namespace counterpoint::report

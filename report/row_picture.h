@@ -17,18 +17,22 @@
 #include "notation/listing.h"
 #include "render/key_signature.h"
 #include "render/passage.h"
+#include "render/passage_outline.h"
+#include "render/up_to_three.h"
 
 namespace counterpoint::report {
 
 struct RowPicture {
   std::optional<std::string> failure;  // counterpoint-render's refusal, when it refuses
   int64_t octaveShift = 0;
-  std::vector<render::ForbiddenNextStep> forbiddenNext;
+  render::UpToThree<render::ForbiddenNextStep> forbiddenNext;
   render::Key key = render::cMajor;
-  std::vector<int64_t> transpositions = {};  // semitones, one per voice
+  render::UpToThree<int64_t> transpositions = {};  // semitones, one per voice
 };
 
-// pairLengths as render::listedRecord takes them.
-RowPicture rowPicture(const MelodyList& melodies, const ListedRecord& record, std::span<const int32_t> pairLengths);
+// pairLengths as render::listedRecord takes them; outliner on the same
+// melodies.
+RowPicture rowPicture(const MelodyList& melodies, render::PassageOutliner& outliner, const ListedRecord& record,
+                      std::span<const int32_t> pairLengths);
 
 }  // namespace counterpoint::report

@@ -250,12 +250,26 @@ class alignas(cacheLineBytes) SliceRows {
   }
 
   // The next row of the pair being gathered, in listing order; closePair
-  // ends the pair. Only as many rows are held as the pair may keep, and
-  // as many again.
+  // ends the pair. Only as many rows are held as the pair may keep: when
+  // that is few, the best so far, best first (those of one rank in listing
+  // order); otherwise as many again, in listing order, sorted out in
+  // batches.
   void addToPair(const Row& row) {
     offer(row);
-    ++pendingCount_;
+    if (pendingCount_++ == 0) pendingBestFirst_ = keptPerPair_ <= fewKept;
     const int32_t rank = rankOf(row);
+    if (pendingBestFirst_) {
+      while (pending_.size() > keptPerPair_) pending_.pop_back();
+      if (keptPerPair_ == 0) return;
+      if (pending_.size() == keptPerPair_) {
+        if (rank <= rankOf(pending_.back())) return;
+        pending_.pop_back();
+      }
+      auto at = pending_.end();
+      while (at != pending_.begin() && rankOf(*(at - 1)) < rank) --at;
+      pending_.insert(at, row);
+      return;
+    }
     if (pendingFloor_ && rank <= *pendingFloor_) return;  // ranks after the pair's best so far
     pending_.push_back(row);
     if (pending_.size() >= 2 * keptPerPair_ + pendingSlack) keepBestPending();
@@ -292,6 +306,8 @@ class alignas(cacheLineBytes) SliceRows {
   // the run's table.
   static constexpr size_t pendingSlack = 256;
   static constexpr size_t rowsHandedAtOnce = 512;
+  // The most of a pair's rows that are chosen one by one as they come.
+  static constexpr size_t fewKept = 32;
 
   // Rows are counted by rank up to countedRanks; the last count holds
   // every rank from there on.
@@ -314,15 +330,32 @@ class alignas(cacheLineBytes) SliceRows {
     int32_t rank;
     size_t row;
   };
-  static bool entryBefore(const Entry& a, const Entry& b) { return ranksBefore(a.rank, a.row, b.rank, b.row); }
 
-  // The best `count` of the rows as small entries in entries_, in no order.
+  // The best `count` of the rows as small entries in entries_, best first.
   void bestEntries(std::span<const Row> rows, size_t count) {
     entries_.clear();
+    if (count == 0) return;
+    if (count <= fewKept) {
+      // The best so far, best first: a later row goes in only when it
+      // ranks higher than the worst of them, and after those of its rank.
+      for (size_t r = 0; r < rows.size(); ++r) {
+        const int32_t rank = rankOf(rows[r]);
+        if (entries_.size() == count) {
+          if (rank <= entries_.back().rank) continue;
+          entries_.pop_back();
+        }
+        auto at = entries_.end();
+        while (at != entries_.begin() && (at - 1)->rank < rank) --at;
+        entries_.insert(at, {rank, r});
+      }
+      return;
+    }
+    const auto before = [](const Entry& a, const Entry& b) { return ranksBefore(a.rank, a.row, b.rank, b.row); };
     for (size_t r = 0; r < rows.size(); ++r) entries_.push_back({rankOf(rows[r]), r});
     const auto kept = entries_.begin() + static_cast<ptrdiff_t>(std::min(entries_.size(), count));
-    std::nth_element(entries_.begin(), kept, entries_.end(), entryBefore);
+    std::nth_element(entries_.begin(), kept, entries_.end(), before);
     entries_.erase(kept, entries_.end());
+    std::sort(entries_.begin(), entries_.end(), before);
   }
 
   // The pair's rows, in listing order: its best, best first, held for
@@ -330,7 +363,6 @@ class alignas(cacheLineBytes) SliceRows {
   void keepOfPair(std::span<const Row> rows) {
     if (keptPerPair_ == 0) return;
     bestEntries(rows, keptPerPair_);
-    std::sort(entries_.begin(), entries_.end(), entryBefore);
     pairBegins_.push_back(pairRows_.size());
     for (const Entry& entry : entries_) pairRows_.push_back(rows[entry.row]);
     if (pairRows_.size() >= rowsHandedAtOnce) handOver();
@@ -367,6 +399,7 @@ class alignas(cacheLineBytes) SliceRows {
   std::vector<size_t> pairBegins_;        // where each pair's rows begin
   std::vector<Row> pending_;              // the pair being gathered, in listing order
   size_t pendingCount_ = 0;               // rows of the pair being gathered, held or not
+  bool pendingBestFirst_ = false;         // whether the pair's rows are held best first
   std::optional<int32_t> pendingFloor_;   // the rank a later row of the pair must pass to be kept
   std::vector<Entry> entries_;            // the pair's best, as bestEntries finds them
   PairRowTally::SliceCounts pairCounts_;  // the pairs gathered here, not yet in the run's tally
