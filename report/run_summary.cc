@@ -161,7 +161,6 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, TwoPartWo
     progress.found(records.size());
   });
   closePair();
-  rows.handOver();
   slice.store.endRecords();
 }
 
@@ -198,11 +197,12 @@ void summarizeThreePart(const MelodyList& melodies, const TwoPartStore& store, F
         const uint64_t at = firstPlace + slice.count++;
         if (offset > 0 && isLaterThreePartStart(melodies, r, offset)) return;
         ++heads;
-        rows.addToPair({{r, {pairs[0].length, pairs[1].length, pairs[2].length}}, at, shortest});
+        rows.addToPair(shortest, at, [&] {
+          return ThreePartRow{{r, {pairs[0].length, pairs[1].length, pairs[2].length}}, at, shortest};
+        });
       },
       GroupLookup::cheapest, threads);
   closeGroup();
-  rows.handOver();
 }
 
 // How many slices a stage is cut into on `threads` threads: one alone
@@ -230,7 +230,7 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
   RunSummary summary;
   const size_t threadCount = static_cast<size_t>(std::max(1, threads));
   // Each thread gathers the rows of its slices and hands them to the
-  // run's tables under this lock.
+  // run's tables under this lock, now and then and once all are done.
   std::mutex tableLock;
 
   std::vector<TwoPartSlice> twoPartSlices;
@@ -249,6 +249,7 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
                        searched);
       searched.sliceDone(source.slices[index]);
     });
+    for (TwoPartWork& thread : work) thread.rows.handOver();
   }
   TwoPartStore store(0, KeptTags::all);
   LengthCounts twoPartLengths;
@@ -282,6 +283,7 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
                          threadRows[thread], threePartPlaces.first(index), assembled);
       assembled.sliceDone(assemblySlices[index]);
     });
+    for (SliceRows<ThreePartRow>& thread : threadRows) thread.handOver();
   }
   LengthCounts threePartLengths;
   sliceResults.clear();

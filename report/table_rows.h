@@ -179,29 +179,38 @@ class TableRows {
   // their places made positions in the listing; the table keeps none
   // after.
   std::vector<KeptRow<Row>> takeRows(const RunPlaces& places) {
-    // Every row by its rank and place in the run, sorted as small
-    // entries; a row among the best of the run that is also among the
-    // best of its pair comes twice, the first time as among the best.
-    struct Candidate {
+    // The rows by rank and place in the run, sorted as small entries: the
+    // run's best, and the rows of pairs that are not among them, those
+    // that rank after the worst of the best (of a full table; otherwise
+    // every row offered is among them).
+    struct Entry {
       int32_t rank;
-      bool inTop;
       uint64_t place;
       Row* row;
     };
-    std::vector<Candidate> candidates;
-    candidates.reserve(best_.capacity() + pairRows_.size());
-    best_.forEachKept([&](Row& row, int32_t rank, uint64_t place) { candidates.push_back({rank, true, place, &row}); });
-    for (Row& row : pairRows_) candidates.push_back({rankOf(row), false, positionOf(row), &row});
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-      return a.place != b.place ? ranksBefore(a.rank, a.place, b.rank, b.place) : a.inTop > b.inTop;
-    });
-    std::vector<KeptRow<Row>> rows;
-    rows.reserve(candidates.size());
-    for (size_t c = 0; c < candidates.size(); ++c)
-      if (c == 0 || candidates[c].place != candidates[c - 1].place) {
-        rows.push_back({std::move(*candidates[c].row), candidates[c].inTop});
-        rows.back().row.position = places.position(candidates[c].place);
+    const auto before = [](const Entry& a, const Entry& b) { return ranksBefore(a.rank, a.place, b.rank, b.place); };
+    std::vector<Entry> best, pairsOnly;
+    best.reserve(best_.capacity());
+    best_.forEachKept([&](Row& row, int32_t rank, uint64_t place) { best.push_back({rank, place, &row}); });
+    std::sort(best.begin(), best.end(), before);
+    if (!best.empty() && best.size() == best_.capacity())
+      for (Row& row : pairRows_) {
+        const Entry entry{rankOf(row), positionOf(row), &row};
+        if (before(best.back(), entry)) pairsOnly.push_back(entry);
       }
+    std::sort(pairsOnly.begin(), pairsOnly.end(), before);
+    std::vector<KeptRow<Row>> rows;
+    rows.reserve(best.size() + pairsOnly.size());
+    const auto keep = [&](const Entry& entry, bool inTop) {
+      rows.push_back({std::move(*entry.row), inTop});
+      rows.back().row.position = places.position(entry.place);
+    };
+    size_t b = 0, p = 0;
+    while (b < best.size() || p < pairsOnly.size())
+      if (p == pairsOnly.size() || (b < best.size() && before(best[b], pairsOnly[p])))
+        keep(best[b++], true);
+      else
+        keep(pairsOnly[p++], false);
     // What the table held goes now, for the next tables to use.
     best_ = BestRecords<Row>(best_.capacity());
     pairRows_ = {};
@@ -234,7 +243,8 @@ class TableRows {
 // The rows of the slices one thread works on, one slice after another:
 // the rows that may be among the run's best (those that rank before the
 // run's floor as last seen) and the best of each pair, held a batch at a
-// time and handed to the run's table under its lock.
+// time and handed to the run's table under its lock whenever the lock is
+// free, rather than waiting for it.
 template <typename Row>
 class alignas(cacheLineBytes) SliceRows {
  public:
@@ -243,36 +253,40 @@ class alignas(cacheLineBytes) SliceRows {
 
   // The rows of one pair, in listing order.
   void addPair(std::span<const Row> rows) {
-    for (const Row& row : rows) offer(row);
+    for (const Row& row : rows)
+      if (mayBeAmongBest(rankOf(row), positionOf(row))) offer(row);
     pairCounts_.addPair(rows.size(), *tally_);
     keptPerPair_ = std::min(keptPerPair_, pairCounts_.keptPerPair(*tally_));
     keepOfPair(rows);
   }
 
-  // The next row of the pair being gathered, in listing order; closePair
-  // ends the pair. Only as many rows are held as the pair may keep: when
-  // that is few, the best so far, best first (those of one rank in listing
+  // The next row of the pair being gathered, in listing order, of that
+  // rank and place, made by make() only when it is kept; closePair ends
+  // the pair. Only as many rows are held as the pair may keep: when that
+  // is few, the best so far, best first (those of one rank in listing
   // order); otherwise as many again, in listing order, sorted out in
   // batches.
-  void addToPair(const Row& row) {
-    offer(row);
+  template <typename Make>
+  void addToPair(int32_t rank, uint64_t place, Make&& make) {
+    const bool offered = mayBeAmongBest(rank, place);
     if (pendingCount_++ == 0) pendingBestFirst_ = keptPerPair_ <= fewKept;
-    const int32_t rank = rankOf(row);
-    if (pendingBestFirst_) {
+    if (pendingBestFirst_)
       while (pending_.size() > keptPerPair_) pending_.pop_back();
-      if (keptPerPair_ == 0) return;
-      if (pending_.size() == keptPerPair_) {
-        if (rank <= rankOf(pending_.back())) return;
-        pending_.pop_back();
-      }
+    const bool pending = pendingBestFirst_
+                             ? keptPerPair_ > 0 && (pending_.size() < keptPerPair_ || rank > rankOf(pending_.back()))
+                             : !pendingFloor_ || rank > *pendingFloor_;  // ranks before the pair's best so far
+    if (!offered && !pending) return;
+    const Row row = make();
+    if (pending && pendingBestFirst_) {
+      if (pending_.size() == keptPerPair_) pending_.pop_back();
       auto at = pending_.end();
       while (at != pending_.begin() && rankOf(*(at - 1)) < rank) --at;
       pending_.insert(at, row);
-      return;
+    } else if (pending) {
+      pending_.push_back(row);
+      if (pending_.size() >= 2 * keptPerPair_ + pendingSlack) keepBestPending();
     }
-    if (pendingFloor_ && rank <= *pendingFloor_) return;  // ranks after the pair's best so far
-    pending_.push_back(row);
-    if (pending_.size() >= 2 * keptPerPair_ + pendingSlack) keepBestPending();
+    if (offered) offer(row);
   }
 
   void closePair() {
@@ -283,11 +297,37 @@ class alignas(cacheLineBytes) SliceRows {
     pendingFloor_.reset();
   }
 
-  // Hands what is held to the run's table: now and then, and at the end of
-  // a slice.
+  // Hands what is held to the run's table, once the thread's last slice is
+  // gathered; nothing is held after.
   void handOver() {
-    pairCounts_.addTo(*tally_);
     const std::lock_guard lock(*tableLock_);
+    handOverLocked();
+  }
+
+ private:
+  // Rows held of the pair being gathered beyond twice what it may keep,
+  // so that they are sorted out in batches; rows held before they are
+  // handed to the run's table, and the most held while another thread
+  // hands its own over.
+  static constexpr size_t pendingSlack = 256;
+  static constexpr size_t rowsHandedAtOnce = 512;
+  static constexpr size_t mostHeldWaiting = 8 * rowsHandedAtOnce;
+  // The most of a pair's rows that are chosen one by one as they come.
+  static constexpr size_t fewKept = 32;
+
+  // Hands what is held to the run's table when its lock is free, and
+  // waits for it only when much is held.
+  void handOverSoon() {
+    if (offered_.size() >= mostHeldWaiting || pairRows_.size() >= mostHeldWaiting) {
+      handOver();
+      return;
+    }
+    const std::unique_lock lock(*tableLock_, std::try_to_lock);
+    if (lock) handOverLocked();
+  }
+
+  void handOverLocked() {
+    pairCounts_.addTo(*tally_);
     table_->offer(offered_);
     table_->addPairs(pairRows_, pairBegins_, keptPerPair_);
     table_->countSeen(seenByRank_);
@@ -300,28 +340,22 @@ class alignas(cacheLineBytes) SliceRows {
     std::fill(seenByRank_.begin(), seenByRank_.end(), 0);
   }
 
- private:
-  // Rows held of the pair being gathered beyond twice what it may keep,
-  // so that they are sorted out in batches; rows held before they go to
-  // the run's table.
-  static constexpr size_t pendingSlack = 256;
-  static constexpr size_t rowsHandedAtOnce = 512;
-  // The most of a pair's rows that are chosen one by one as they come.
-  static constexpr size_t fewKept = 32;
-
   // Rows are counted by rank up to countedRanks; the last count holds
   // every rank from there on.
   static constexpr size_t countedRanks = 4096;
 
-  void offer(const Row& row) {
-    const int32_t rank = rankOf(row);
+  // Counts a row of that rank and place among those seen, and tells
+  // whether it may be among the run's best as far as is known.
+  bool mayBeAmongBest(int32_t rank, uint64_t place) {
     const size_t counted = std::min(static_cast<size_t>(std::max(rank, 0)), countedRanks - 1);
     if (counted >= seenByRank_.size()) seenByRank_.resize(counted + 1, 0);
     ++seenByRank_[counted];
-    if (rank <= rankOutOfTop_) return;
-    if (floor_ && !ranksBefore(rank, positionOf(row), floor_->rank, floor_->position)) return;
+    return rank > rankOutOfTop_ && (!floor_ || ranksBefore(rank, place, floor_->rank, floor_->position));
+  }
+
+  void offer(const Row& row) {
     offered_.push_back(row);
-    if (offered_.size() >= rowsHandedAtOnce) handOver();
+    if (offered_.size() >= rowsHandedAtOnce) handOverSoon();
   }
 
   // A row of a pair by its rank and its place among the pair's rows, in
@@ -365,7 +399,7 @@ class alignas(cacheLineBytes) SliceRows {
     bestEntries(rows, keptPerPair_);
     pairBegins_.push_back(pairRows_.size());
     for (const Entry& entry : entries_) pairRows_.push_back(rows[entry.row]);
-    if (pairRows_.size() >= rowsHandedAtOnce) handOver();
+    if (pairRows_.size() >= rowsHandedAtOnce) handOverSoon();
   }
 
   // Lets go of the pending rows beyond the pair's best keptPerPair_: that
