@@ -311,7 +311,8 @@ class alignas(cacheLineBytes) SliceRows {
   // hands its own over.
   static constexpr size_t pendingSlack = 256;
   static constexpr size_t rowsHandedAtOnce = 512;
-  static constexpr size_t mostHeldWaiting = 8 * rowsHandedAtOnce;
+  static constexpr size_t rowsHandedBeforeFloor = 64;
+  static constexpr size_t mostHeldWaiting = 2 * rowsHandedAtOnce;
   // The most of a pair's rows that are chosen one by one as they come.
   static constexpr size_t fewKept = 32;
 
@@ -353,9 +354,11 @@ class alignas(cacheLineBytes) SliceRows {
     return rank > rankOutOfTop_ && (!floor_ || ranksBefore(rank, place, floor_->rank, floor_->position));
   }
 
+  // Until the run's floor is known the rows are handed over in small
+  // batches, so that each thread learns it soon.
   void offer(const Row& row) {
     offered_.push_back(row);
-    if (offered_.size() >= rowsHandedAtOnce) handOverSoon();
+    if (offered_.size() >= (floor_ ? rowsHandedAtOnce : rowsHandedBeforeFloor)) handOverSoon();
   }
 
   // A row of a pair by its rank and its place among the pair's rows, in
