@@ -28,8 +28,8 @@ struct PlaceInPassage {
 template <typename Record>
 struct Passage {
   Record head;          // the passage's first listed start
-  uint64_t position;    // the head's place in its listing, from 0
   int32_t length;       // notes the head's voices sound together
+  uint64_t position;    // the head's place in its listing, from 0
   uint64_t starts = 1;  // listed starts of the passage, the head included
 };
 
@@ -61,7 +61,7 @@ class PassageGroup {
       if (slot->group != group_) ++used_;
       *slot = {*key, firstStart + length, static_cast<uint32_t>(passages_.size()), group_};
     }
-    passages_.push_back({record, position, length});
+    passages_.push_back({record, length, position});
     return {length, 0};
   }
 

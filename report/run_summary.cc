@@ -198,7 +198,7 @@ void summarizeThreePart(const MelodyList& melodies, const TwoPartStore& store, F
         if (offset > 0 && isLaterThreePartStart(melodies, r, offset)) return;
         ++heads;
         rows.addToPair(shortest, at, [&] {
-          return ThreePartRow{{r, {pairs[0].length, pairs[1].length, pairs[2].length}}, at, shortest};
+          return ThreePartRow{{r, {pairs[0].length, pairs[1].length, pairs[2].length}}, shortest, at};
         });
       },
       GroupLookup::cheapest, threads);
