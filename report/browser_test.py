@@ -69,8 +69,12 @@ def write_report(report, work, name, melodies, min_length, *extra):
 
 def browser():
     options = Options()
-    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                     "--autoplay-policy=no-user-gesture-required", "--window-size=1400,1100"]:
+    arguments = ["--headless=new", "--disable-gpu", "--disable-dev-shm-usage",
+                 "--autoplay-policy=no-user-gesture-required", "--window-size=1400,1100"]
+    # Chromium will not start as root with its sandbox on; any other user keeps it.
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        arguments.append("--no-sandbox")
+    for argument in arguments:
         options.add_argument(argument)
     options.binary_location = "/usr/bin/chromium"
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
