@@ -141,7 +141,15 @@ class TableRows {
   void countSeen(std::span<const uint64_t> seen) {
     if (seen.size() > seenByRank_.size()) seenByRank_.resize(seen.size(), 0);
     for (size_t rank = 0; rank < seen.size(); ++rank) seenByRank_[rank] += seen[rank];
+    // A row of a rank below the worst kept ranks after it.
+    const int32_t out = std::max(rankOutOfTop(), floor() ? floor()->rank - 1 : -1);
+    if (out > rankOut()) rankOut_.store(out, std::memory_order_relaxed);
   }
+
+  // The highest rank of which no row can be among the best of the run as
+  // far as the rows seen and offered so far tell, for any thread to read
+  // at any time; -1 before they tell.
+  int32_t rankOut() const { return rankOut_.load(std::memory_order_relaxed); }
 
   // The highest rank of which no row can be among the best of the run,
   // since `top` rows of higher rank have been seen; -1 before there are.
@@ -238,6 +246,7 @@ class TableRows {
   std::vector<Row> pairRows_;         // each pair's best, best first, pair after pair
   std::vector<size_t> pairBegins_;    // where each pair's rows begin
   std::vector<uint64_t> seenByRank_;  // as countSeen counts them
+  std::atomic<int32_t> rankOut_ = -1;
 };
 
 // The rows of the slices one thread works on, one slice after another:
@@ -333,7 +342,6 @@ class alignas(cacheLineBytes) SliceRows {
     table_->addPairs(pairRows_, pairBegins_, keptPerPair_);
     table_->countSeen(seenByRank_);
     floor_ = table_->floor();
-    rankOutOfTop_ = table_->rankOutOfTop();
     keptPerPair_ = std::min(keptPerPair_, table_->keptPerPair());
     offered_.clear();
     pairRows_.clear();
@@ -351,7 +359,7 @@ class alignas(cacheLineBytes) SliceRows {
     const size_t counted = std::min(static_cast<size_t>(std::max(rank, 0)), countedRanks - 1);
     if (counted >= seenByRank_.size()) seenByRank_.resize(counted + 1, 0);
     ++seenByRank_[counted];
-    return rank > rankOutOfTop_ && (!floor_ || ranksBefore(rank, place, floor_->rank, floor_->position));
+    return rank > table_->rankOut() && (!floor_ || ranksBefore(rank, place, floor_->rank, floor_->position));
   }
 
   // Until the run's floor is known the rows are handed over in small
@@ -428,7 +436,6 @@ class alignas(cacheLineBytes) SliceRows {
   std::mutex* tableLock_;
   PairRowTally* tally_;
   std::optional<typename TableRows<Row>::Floor> floor_;  // the run's, as last seen
-  int32_t rankOutOfTop_ = -1;                            // the run's, as last seen
   std::vector<uint64_t> seenByRank_;                     // rows seen since the last hand-over
   size_t keptPerPair_ = passagesKeptPerPair;
   std::vector<Row> offered_;              // for the run's best
