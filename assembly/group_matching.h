@@ -116,7 +116,7 @@ class GroupTable {
   // holds before the cell.
   size_t entryAt(int32_t firstStart, uint32_t cell) const {
     const Held& held = held_[static_cast<size_t>(firstStart) * rowWords_ + cell / cellsPerWord];
-    return held.before + cellsIn(held.cells & ((uint64_t{1} << (cell % cellsPerWord)) - 1));
+    return held.before + bitsSet(held.cells & ((uint64_t{1} << (cell % cellsPerWord)) - 1));
   }
 
   // Asks for the entry at a cell to be brought into the cache.
@@ -142,14 +142,6 @@ class GroupTable {
   // that hold an entry and how many the row holds before them.
   static constexpr uint32_t cellsPerWord = 64;
 
-  // How many cells a word holds, counted in the register (as
-  // intervalCount counts).
-  static constexpr size_t cellsIn(uint64_t cells) {
-    cells -= (cells >> 1) & 0x5555555555555555u;
-    cells = (cells & 0x3333333333333333u) + ((cells >> 2) & 0x3333333333333333u);
-    cells = (cells + (cells >> 4)) & 0x0f0f0f0f0f0f0f0fu;
-    return static_cast<size_t>((cells * 0x0101010101010101u) >> 56);
-  }
   struct Held {
     uint64_t cells;
     uint32_t before;

@@ -32,15 +32,18 @@ constexpr IntervalMask intervalBit(IntervalCode startInterval) {
 }
 constexpr IntervalCode intervalOfBit(int bit) { return bit + lowestStartInterval; }
 
-// How many start intervals a mask holds, counted in the register: the
-// portable build has no instruction for it and would call the library.
-constexpr unsigned intervalCount(IntervalMask mask) {
-  unsigned bits = mask;
-  bits -= (bits >> 1) & 0x5555u;
-  bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
-  bits = (bits + (bits >> 4)) & 0x0f0fu;
-  return (bits + (bits >> 8)) & 0x1fu;
+// How many bits a word has set, counted in the register: the portable
+// build has no instruction for it and would call the library.
+constexpr unsigned bitsSet(uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555u;
+  bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+  bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+  return static_cast<unsigned>((bits * 0x0101010101010101u) >> 56);
 }
+static_assert(bitsSet(0) == 0 && bitsSet(~uint64_t{0}) == 64 && bitsSet(0x8000000000001011u) == 4);
+
+// How many start intervals a mask holds.
+constexpr unsigned intervalCount(IntervalMask mask) { return bitsSet(mask); }
 static_assert(intervalCount(0) == 0 && intervalCount(0xffff) == 16 && intervalCount(0x1011) == 3);
 
 // The results that share one first voice: keys[k] with the start intervals

@@ -72,14 +72,6 @@ class BestRecords {
   };
   const std::optional<Floor>& floor() const { return floor_; }
 
-  // From now on lets go at once of a row that does not rank before
-  // `floor` either: the floor of another such table, whose rows and these
-  // are offered in the end to one table, so that a row after it cannot be
-  // among the best of all.
-  void raiseFloor(const Floor& floor) {
-    if (!floor_ || ranksBefore(floor_->rank, floor_->position, floor.rank, floor.position)) floor_ = floor;
-  }
-
   // Calls visit(row, rank, position) for each kept row, in no order; the
   // rows stay, for visit to take what it likes of them, until take or
   // the table's end.
@@ -133,7 +125,7 @@ class BestRecords {
     if (held_.empty() || held_.size() < capacity_) return;
     const auto end = held_.begin() + static_cast<ptrdiff_t>(capacity_);
     std::nth_element(held_.begin(), end - 1, held_.end(), before);
-    raiseFloor({(end - 1)->rank, (end - 1)->position});
+    floor_ = Floor{(end - 1)->rank, (end - 1)->position};  // every row held passed the floor before
     for (auto let = end; let != held_.end(); ++let) free_.push_back(let->slot);
     held_.erase(end, held_.end());
   }
@@ -143,7 +135,7 @@ class BestRecords {
   std::vector<Key> held_;
   std::vector<Row> rows_;       // the held rows, and rows let go whose places are free
   std::vector<uint32_t> free_;  // places in rows_ for the rows to come
-  std::optional<Floor> floor_;  // once capacity_ rows are kept, or raised: the worst of them
+  std::optional<Floor> floor_;  // once capacity_ rows are kept: the worst of them
 };
 
 }  // namespace counterpoint::report

@@ -24,6 +24,19 @@ namespace counterpoint::report {
 
 namespace {
 
+// The most a number takes, "-9223372036854775808", and a comma before it.
+constexpr size_t numberBytes = 21;
+
+// Writes the number at `at`; where it ends.
+template <typename Integer>
+char* putNumber(char* at, Integer value) {
+  if (value >= 0 && value < 10) {
+    *at = static_cast<char>('0' + value);
+    return at + 1;
+  }
+  return std::to_chars(at, at + numberBytes, value).ptr;
+}
+
 // JSON text added at the end of a string, gathered a block at a time: a
 // row's numbers and punctuation are written into the block, and the block
 // is added to the string when it fills and when the writer is done.
@@ -87,39 +100,17 @@ class Json {
   }
 
  private:
-  static constexpr size_t longestNumber = 20;  // "-9223372036854775808"
-
   size_t room() const { return block_.size() - used_; }
 
   template <typename Integer>
   Json& digits(Integer value) {
-    if (room() < longestNumber) flush();
-    if (value >= 0 && value < 10) {  // most of a row's numbers
-      block_[used_++] = static_cast<char>('0' + value);
-      return *this;
-    }
-    char* const at = block_.data() + used_;
-    used_ = static_cast<size_t>(std::to_chars(at, block_.data() + block_.size(), value).ptr - block_.data());
-    return *this;
+    return direct(numberBytes, [&](char* at) { return putNumber(at, value); });
   }
 
   std::string& text_;
   std::array<char, 16384> block_;
   size_t used_ = 0;
 };
-
-// The most a number takes, "-9223372036854775808", and a comma before it.
-constexpr size_t numberBytes = 21;
-
-// Writes the number at `at`; where it ends.
-template <typename Integer>
-char* putNumber(char* at, Integer value) {
-  if (value >= 0 && value < 10) {
-    *at = static_cast<char>('0' + value);
-    return at + 1;
-  }
-  return std::to_chars(at, at + numberBytes, value).ptr;
-}
 
 template <typename Range>
 void writeStrings(Json& json, const Range& texts) {

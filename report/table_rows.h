@@ -151,17 +151,6 @@ class TableRows {
   // at any time; -1 before they tell.
   int32_t rankOut() const { return rankOut_.load(std::memory_order_relaxed); }
 
-  // The highest rank of which no row can be among the best of the run,
-  // since `top` rows of higher rank have been seen; -1 before there are.
-  int32_t rankOutOfTop() const {
-    uint64_t above = 0;
-    for (size_t rank = seenByRank_.size(); rank-- > 0;) {
-      if (above >= best_.capacity() && rank + 1 < seenByRank_.size()) return static_cast<int32_t>(rank);
-      above += seenByRank_[rank];
-    }
-    return -1;
-  }
-
   // The best rows of pairs, each pair's best first, the pair p's from
   // pairBegins[p] on, of pairs that each kept at most `kept`.
   void addPairs(std::span<const Row> rows, std::span<const size_t> pairBegins, size_t kept) {
@@ -227,6 +216,17 @@ class TableRows {
   }
 
  private:
+  // The highest rank of which no row can be among the best of the run,
+  // since `top` rows of higher rank have been seen; -1 before there are.
+  int32_t rankOutOfTop() const {
+    uint64_t above = 0;
+    for (size_t rank = seenByRank_.size(); rank-- > 0;) {
+      if (above >= best_.capacity() && rank + 1 < seenByRank_.size()) return static_cast<int32_t>(rank);
+      above += seenByRank_[rank];
+    }
+    return -1;
+  }
+
   // Keeps at most `kept` rows of each pair, each pair's best.
   void keepPerPair(size_t kept) {
     if (kept >= keptPerPair_) return;
