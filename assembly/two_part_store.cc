@@ -1,6 +1,7 @@
 #include "assembly/two_part_store.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace counterpoint {
 
@@ -14,11 +15,13 @@ void TwoPartStore::add(const TwoPartCounterpoint& record, uint64_t tag) {
   if (keepsTags_) stagedTags_.push_back(tag);
   if (!stagedKeys_.empty() && stagedKeys_.back() == key && stagedStarts_.back() == record.firstStart) {
     stagedMasks_.back() |= bit;
+    if (keepsTags_) ++stagedTagCounts_.back();
     return;
   }
   stagedStarts_.push_back(record.firstStart);
   stagedKeys_.push_back(key);
   stagedMasks_.push_back(bit);
+  if (keepsTags_) stagedTagCounts_.push_back(1);
 }
 
 void TwoPartStore::takeOver(TwoPartStore&& slice) {
@@ -47,6 +50,7 @@ void TwoPartStore::endRecords() {
   std::vector<VoiceKey>().swap(stagedKeys_);
   std::vector<IntervalMask>().swap(stagedMasks_);
   std::vector<uint64_t>().swap(stagedTags_);
+  std::vector<uint32_t>().swap(stagedTagCounts_);
 }
 
 void TwoPartStore::finish() {
@@ -85,29 +89,46 @@ void TwoPartStore::numberCells() {
 }
 
 // A stable counting sort of the staged entries by firstStart: within each
-// group they stay in search order.
+// group they stay in search order, and so do their tags, an entry's records
+// one after the other in the order of their start intervals.
 void TwoPartStore::groupStaged() {
   if (stagedKeys_.empty()) return;
   FirstMelody& melody = place(stagedMelody_);
 
-  const int32_t highestStart = *std::max_element(stagedStarts_.begin(), stagedStarts_.end());
-  melody.groupBegin.assign(static_cast<size_t>(highestStart) + 2, 0);
-  for (int32_t start : stagedStarts_) ++melody.groupBegin[static_cast<size_t>(start) + 1];
-  for (size_t s = 0; s + 1 < melody.groupBegin.size(); ++s) {
+  const auto startCount = static_cast<size_t>(*std::max_element(stagedStarts_.begin(), stagedStarts_.end())) + 1;
+  melody.groupBegin.assign(startCount + 1, 0);
+  if (keepsTags_) melody.tagGroupBegin.assign(startCount + 1, 0);
+  for (size_t k = 0; k < stagedStarts_.size(); ++k) {
+    const auto start = static_cast<size_t>(stagedStarts_[k]);
+    ++melody.groupBegin[start + 1];
+    if (keepsTags_) melody.tagGroupBegin[start + 1] += stagedTagCounts_[k];
+  }
+  for (size_t s = 0; s < startCount; ++s) {
     if (melody.groupBegin[s + 1] != 0) melody.nonEmptyStarts.push_back(static_cast<int32_t>(s));
     melody.groupBegin[s + 1] += melody.groupBegin[s];
+    if (keepsTags_) melody.tagGroupBegin[s + 1] += melody.tagGroupBegin[s];
   }
   std::vector<uint32_t> next(melody.groupBegin.begin(), melody.groupBegin.end() - 1);
+  std::vector<uint32_t> nextTag;
   melody.keys.resize(stagedKeys_.size());
   melody.masks.resize(stagedKeys_.size());
-  std::vector<uint32_t> places(keepsTags_ ? stagedKeys_.size() : 0);
-  for (size_t k = 0; k < stagedKeys_.size(); ++k) {
-    const uint32_t at = next[static_cast<size_t>(stagedStarts_[k])]++;
+  if (keepsTags_) {
+    nextTag.assign(melody.tagGroupBegin.begin(), melody.tagGroupBegin.end() - 1);
+    melody.tagBegins.resize(stagedKeys_.size());
+    melody.tags.resize(stagedTags_.size());
+  }
+  for (size_t k = 0, from = 0; k < stagedKeys_.size(); ++k) {
+    const auto start = static_cast<size_t>(stagedStarts_[k]);
+    const uint32_t at = next[start]++;
     melody.keys[at] = stagedKeys_[k];
     melody.masks[at] = stagedMasks_[k];
-    if (keepsTags_) places[k] = at;
+    if (keepsTags_) {
+      const uint32_t count = stagedTagCounts_[k];
+      const uint32_t tagAt = std::exchange(nextTag[start], nextTag[start] + count);
+      melody.tagBegins[at] = tagAt - melody.tagGroupBegin[start];
+      for (uint32_t t = 0; t < count; ++t) melody.tags[tagAt + t] = stagedTags_[from++];
+    }
   }
-  if (keepsTags_) placeTags(melody, places);
   melody.highestSecondMelody = melodyOf(stagedKeys_.back());
   if (startsInKeys_.size() <= static_cast<size_t>(melody.highestSecondMelody))
     startsInKeys_.resize(static_cast<size_t>(melody.highestSecondMelody) + 1, 0);
@@ -119,31 +140,8 @@ void TwoPartStore::groupStaged() {
   stagedStarts_.clear();
   stagedKeys_.clear();
   stagedMasks_.clear();
-}
-
-// The staged tags, an entry's records one after the other in the order of
-// their start intervals, laid out in the order the entries now have.
-void TwoPartStore::placeTags(FirstMelody& melody, const std::vector<uint32_t>& places) {
-  std::vector<uint32_t> begins(melody.masks.size());  // in the melody's tags
-  melody.tagBegins.resize(melody.masks.size());
-  melody.tagGroupBegin.assign(melody.groupBegin.size(), 0);
-  uint32_t begin = 0;
-  for (size_t start = 0; start + 1 < melody.groupBegin.size(); ++start) {
-    melody.tagGroupBegin[start] = begin;
-    for (uint32_t at = melody.groupBegin[start]; at < melody.groupBegin[start + 1]; ++at) {
-      begins[at] = begin;
-      melody.tagBegins[at] = begin - melody.tagGroupBegin[start];
-      begin += intervalCount(melody.masks[at]);
-    }
-  }
-  melody.tagGroupBegin.back() = begin;
-  melody.tags.resize(begin);
-  for (size_t k = 0, from = 0; k < places.size(); ++k) {
-    const size_t count = size_t{intervalCount(melody.masks[places[k]])};
-    std::copy_n(stagedTags_.begin() + static_cast<ptrdiff_t>(from), count, melody.tags.begin() + begins[places[k]]);
-    from += count;
-  }
   stagedTags_.clear();
+  stagedTagCounts_.clear();
 }
 
 VoiceGroup TwoPartStore::group(int32_t firstMelody, int32_t firstStart) const {

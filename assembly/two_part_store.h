@@ -166,7 +166,6 @@ class TwoPartStore {
   // entries and the cells are few enough for 32 bits and for the bytes
   // held.
   void numberCells();
-  void placeTags(FirstMelody& melody, const std::vector<uint32_t>& places);
 
   // The groups of a first melody, or nothing where it has none here.
   const FirstMelody* find(int32_t firstMelody) const {
@@ -189,7 +188,8 @@ class TwoPartStore {
   std::vector<int32_t> stagedStarts_;
   std::vector<VoiceKey> stagedKeys_;
   std::vector<IntervalMask> stagedMasks_;
-  std::vector<uint64_t> stagedTags_;  // by record, with tags kept
+  std::vector<uint64_t> stagedTags_;       // by record, with tags kept
+  std::vector<uint32_t> stagedTagCounts_;  // by entry, with tags kept
 };
 
 template <typename Visit>

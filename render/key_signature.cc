@@ -19,6 +19,19 @@ constexpr std::string_view sharpOrder = "FCGDAEB";
 
 constexpr int majorSteps[] = {0, 2, 4, 5, 7, 9, 11};
 constexpr int dominantStep = 7;
+constexpr int fourthStep = majorSteps[3];
+// The major scale a fifth up is this one with its fourth raised.
+static_assert([] {
+  for (int pitchClass = 0; pitchClass < semitonesPerOctave; ++pitchClass) {
+    const auto inScale = [](int tonic, int note) {
+      return std::find(std::begin(majorSteps), std::end(majorSteps), pitchClassOf(note - tonic)) !=
+             std::end(majorSteps);
+    };
+    const bool raised = pitchClass == fourthStep + 1, dropped = pitchClass == fourthStep;
+    if (inScale(dominantStep, pitchClass) != ((inScale(0, pitchClass) && !dropped) || raised)) return false;
+  }
+  return true;
+}());
 constexpr int leadingToneStep = 11;
 // From a minor key's tonic to its relative major's: the natural minor
 // scale is that major scale from its sixth degree.
@@ -69,16 +82,16 @@ namespace {
 // holds its notes (a minor key's relative major), and its raised seventh
 // (the zero for a major key).
 struct KeyPlaces {
-  size_t tonic, majorScale, raisedSeventh;
+  uint8_t tonic, majorScale, raisedSeventh;
 };
 constexpr size_t noCount = 2 * semitonesPerOctave;
 constexpr auto everyKeyPlaces = [] {
   std::array<KeyPlaces, everyKey.size()> places{};
   for (size_t k = 0; k < everyKey.size(); ++k) {
-    const auto tonic = static_cast<size_t>(tonicOf(everyKey[k]));
-    places[k] = everyKey[k].minor
-                    ? KeyPlaces{tonic, (tonic + relativeMajorStep) % semitonesPerOctave, tonic + leadingToneStep}
-                    : KeyPlaces{tonic, tonic, noCount};
+    const int tonic = tonicOf(everyKey[k]);
+    const int majorScale = everyKey[k].minor ? pitchClassOf(tonic + relativeMajorStep) : tonic;
+    const int raisedSeventh = everyKey[k].minor ? tonic + leadingToneStep : static_cast<int>(noCount);
+    places[k] = {static_cast<uint8_t>(tonic), static_cast<uint8_t>(majorScale), static_cast<uint8_t>(raisedSeventh)};
   }
   return places;
 }();
@@ -96,16 +109,24 @@ Key PitchClassCounts::key() const {
   for (size_t pitchClass = 0; pitchClass < counts_.size(); ++pitchClass)
     counts[pitchClass] = counts[pitchClass + semitonesPerOctave] = counts_[pitchClass];
   counts[noCount] = 0;
-  // The notes each major scale holds, by tonic.
-  std::array<int, semitonesPerOctave> inMajor{};
-  for (size_t tonic = 0; tonic < inMajor.size(); ++tonic)
-    for (const int step : majorSteps) inMajor[tonic] += counts[tonic + static_cast<size_t>(step)];
+  // The notes each major scale holds, by tonic, from C round the circle of
+  // fifths: each scale holds the one before's notes, its fourth raised.
+  std::array<int, semitonesPerOctave> inMajor;
+  int held = 0;
+  for (const int step : majorSteps) held += counts[static_cast<size_t>(step)];
+  for (size_t tonic = 0, fifth = 0; fifth < inMajor.size(); ++fifth) {
+    inMajor[tonic] = held;
+    held += counts[tonic + static_cast<size_t>(fourthStep) + 1] - counts[tonic + static_cast<size_t>(fourthStep)];
+    tonic = (tonic + dominantStep) % semitonesPerOctave;
+  }
   // How many notes each key's scale holds, in the order of everyKey: a
   // minor scale holds its relative major's and its raised seventh.
-  std::array<int, everyKey.size()> held;
-  for (size_t k = 0; k < everyKey.size(); ++k)
-    held[k] = inMajor[everyKeyPlaces[k].majorScale] + counts[everyKeyPlaces[k].raisedSeventh];
-  const int most = *std::max_element(held.begin(), held.end());
+  std::array<int, everyKey.size()> inScale;
+  int most = 0;
+  for (size_t k = 0; k < everyKey.size(); ++k) {
+    inScale[k] = inMajor[everyKeyPlaces[k].majorScale] + counts[everyKeyPlaces[k].raisedSeventh];
+    most = std::max(most, inScale[k]);
+  }
   // Of keys that hold equally many, the one whose tonic and dominant weigh
   // most, then the one with fewer sharps or flats, then the major: each
   // later test only matters when the earlier ones tie, so they are added
@@ -114,7 +135,7 @@ Key PitchClassCounts::key() const {
   Key best = cMajor;
   int64_t bestTieBreak = -1;
   for (size_t k = 0; k < everyKey.size(); ++k) {
-    if (held[k] != most) continue;
+    if (inScale[k] != most) continue;
     const Key key = everyKey[k];
     const size_t tonic = everyKeyPlaces[k].tonic;
     const int64_t weight = 2 * int64_t{counts[tonic]} + counts[tonic + dominantStep];

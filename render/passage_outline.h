@@ -26,24 +26,39 @@ struct PassageOutline {
 // The outlines of records on one list of melodies. A voice whose steps
 // from its first note, and its start interval on top, never wrap to 32
 // bits has its notes' pitch classes counted from running counts of its
-// melody's, made the first time the melody is asked for; other voices
-// are walked note by note.
+// melody's and its lowest and highest note read from a table of each run
+// of notes up to spanLongest long, both made the first time the melody is
+// asked for; other voices are walked note by note.
 class PassageOutliner {
  public:
-  explicit PassageOutliner(const MelodyList& melodies) : melodies_(melodies), pitchClassesBefore_(melodies.size()) {}
+  explicit PassageOutliner(const MelodyList& melodies) : melodies_(melodies), tables_(melodies.size()) {}
 
   // The record's passage has at least one note.
   PassageOutline outline(const CheckedRecord& record);
 
  private:
   using Counts = std::array<uint32_t, semitonesPerOctave>;
+  struct Extremes {
+    Pitch lowest, highest;
+  };
 
-  // How many notes of each pitch class the melody has before each of its
-  // notes, and in all.
-  const std::vector<Counts>& pitchClassesBefore(int32_t melody);
+  // What is kept of each melody asked for: how many notes of each pitch
+  // class it has before each of its notes, and in all; and the lowest and
+  // highest of the runs of its notes 1, 2, 4, ... spanLongest long, by the
+  // note they begin at, span after span.
+  struct MelodyTables {
+    std::vector<Counts> pitchClassesBefore;
+    std::vector<Extremes> runs;
+  };
+  static constexpr int spanLevels = 6;
+  static constexpr size_t spanLongest = size_t{1} << (spanLevels - 1);
+
+  const MelodyTables& tablesOf(int32_t melody);
+  // The lowest and highest of the `length` notes from `start` on.
+  static Extremes extremesOf(const Melody& notes, const MelodyTables& tables, size_t start, size_t length);
 
   const MelodyList& melodies_;
-  std::vector<std::vector<Counts>> pitchClassesBefore_;
+  std::vector<MelodyTables> tables_;
 };
 
 }  // namespace counterpoint::render

@@ -13,15 +13,18 @@ namespace {
 
 // The outline of a record is what the passage written out says: its
 // lowest and highest note, its voices' transpositions and its key, on
-// random voices of every shape of melody list: counted from the melodies'
-// running counts, and walked note by note where steps wrap.
+// random voices of every shape of melody list: read from the melodies'
+// running counts and runs, and walked note by note where steps wrap.
 TEST(PassageOutline, AgreesWithThePassageWrittenOut) {
   std::mt19937 rng(20270103);
   int compared = 0;
   for (int list = 0; list < 300; ++list) {
-    const MelodyList melodies = list % 3 == 0   ? testing::extremeMelodies(rng)
-                                : list % 3 == 1 ? testing::copiedMelodies(rng, 24)
-                                                : testing::randomMelodies(rng, 6, 30);
+    // Long melodies have passages longer than the longest run the
+    // outliner keeps the extremes of.
+    const MelodyList melodies = list % 4 == 0   ? testing::extremeMelodies(rng)
+                                : list % 4 == 1 ? testing::copiedMelodies(rng, 24)
+                                : list % 4 == 2 ? testing::randomMelodies(rng, 6, 30)
+                                                : testing::randomMelodies(rng, 3, 300);
     std::vector<int32_t> withNotes;
     for (size_t m = 0; m < melodies.size(); ++m)
       if (!melodies[m].empty()) withNotes.push_back(static_cast<int32_t>(m));
