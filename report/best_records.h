@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace counterpoint::report {
@@ -72,21 +73,25 @@ class BestRecords {
   };
   const std::optional<Floor>& floor() const { return floor_; }
 
-  // Calls visit(row, rank, position) for each kept row, in no order; the
-  // rows stay, for visit to take what it likes of them, until take or
-  // the table's end.
-  template <typename Visit>
-  void forEachKept(Visit&& visit) {
+  // The kept rows, best first, moved out in the storage that held them:
+  // nothing is kept after.
+  std::vector<Row> take() {
     keepBest();
-    for (const Key& key : held_) visit(rows_[key.slot], key.rank, key.position);
-  }
-
-  // The kept rows in no order, moved out; nothing is kept after.
-  std::vector<Ranked<Row>> take() {
-    keepBest();
-    std::vector<Ranked<Row>> rows;
-    rows.reserve(held_.size());
-    for (const Key& key : held_) rows.push_back({std::move(rows_[key.slot]), key.rank, key.position});
+    std::sort(held_.begin(), held_.end(), before);
+    // Each row is swapped to its place in that order, and the row it
+    // displaces on to its own, until the row that comes is in place or
+    // let go: every swap puts a row in place for good.
+    constexpr uint32_t letGo = UINT32_MAX;
+    std::vector<uint32_t> placeOf(rows_.size(), letGo);
+    for (size_t k = 0; k < held_.size(); ++k) placeOf[held_[k].slot] = static_cast<uint32_t>(k);
+    for (uint32_t slot = 0; slot < rows_.size(); ++slot)
+      while (placeOf[slot] != letGo && placeOf[slot] != slot) {
+        const uint32_t to = placeOf[slot];
+        std::swap(rows_[slot], rows_[to]);
+        std::swap(placeOf[slot], placeOf[to]);
+      }
+    std::vector<Row> rows = std::move(rows_);
+    rows.resize(held_.size());
     held_.clear();
     rows_.clear();
     free_.clear();

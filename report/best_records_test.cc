@@ -57,15 +57,11 @@ TEST(BestRecords, AgreesWithSortingTheWholeStream) {
     ASSERT_EQ(kept.size(), capacity);
     for (size_t i = 0; i < capacity; ++i) EXPECT_EQ(kept[i].position, order[i]) << capacity << " at " << i;
     // Offered in another order (as slices of a run are taken over), the
-    // same are kept; take hands them over, in no order.
-    BestRecords<int32_t> backwards(capacity);
-    for (uint64_t i = ranks.size(); i-- > 0;) backwards.add(ranks[i], ranks[i], i);
-    std::vector<uint64_t> taken;
-    for (const auto& row : backwards.take()) taken.push_back(row.position);
-    std::sort(taken.begin(), taken.end());
-    std::vector<uint64_t> expected(order.begin(), order.begin() + static_cast<ptrdiff_t>(capacity));
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(taken, expected) << capacity;
+    // same are kept; take hands them over best first.
+    BestRecords<uint64_t> backwards(capacity);
+    for (uint64_t i = ranks.size(); i-- > 0;) backwards.add(i, ranks[i], i);
+    const std::vector<uint64_t> expected(order.begin(), order.begin() + static_cast<ptrdiff_t>(capacity));
+    EXPECT_EQ(backwards.take(), expected) << capacity;
     EXPECT_TRUE(backwards.best().empty());
   }
 }

@@ -62,12 +62,11 @@ std::vector<std::string> csvHeader(size_t voiceCount) {
   return header;
 }
 
-std::string twoPartCsv(const std::vector<MelodySource>& names, const std::vector<KeptRow<TwoPartRow>>& rows) {
+std::string twoPartCsv(const std::vector<MelodySource>& names, const KeptRows<TwoPartRow>& rows) {
   std::string csv;
   appendLine(csv, csvHeader(2));
-  for (const KeptRow<TwoPartRow>& kept : rows) {
-    if (!kept.inTop) continue;
-    const TwoPartRow& row = kept.row;
+  for (size_t kept = 0; kept < rows.inTop; ++kept) {
+    const TwoPartRow& row = rows.rows[kept];
     const TwoPartCounterpoint& r = row.head;
     std::string interval = intervalText(r.startInterval);
     if (row.hasOctave()) interval += " or " + intervalText(octaveAboveCode);
@@ -84,12 +83,11 @@ std::string twoPartCsv(const std::vector<MelodySource>& names, const std::vector
   return csv;
 }
 
-std::string threePartCsv(const std::vector<MelodySource>& names, const std::vector<KeptRow<ThreePartRow>>& rows) {
+std::string threePartCsv(const std::vector<MelodySource>& names, const KeptRows<ThreePartRow>& rows) {
   std::string csv;
   appendLine(csv, csvHeader(3));
-  for (const KeptRow<ThreePartRow>& kept : rows) {
-    if (!kept.inTop) continue;
-    const ThreePartRow& row = kept.row;
+  for (size_t kept = 0; kept < rows.inTop; ++kept) {
+    const ThreePartRow& row = rows.rows[kept];
     const ThreePartCounterpoint& r = row.head.record;
     std::vector<std::string> fields = {recordText(r), std::to_string(row.length), std::to_string(row.starts)};
     for (const int32_t length : row.head.pairLengths) fields.push_back(std::to_string(length));

@@ -34,7 +34,7 @@ std::vector<std::string> csvHeader(size_t voiceCount);
 
 // The rows among the best of the run (inTop), best first. names is empty
 // without a legend.
-std::string twoPartCsv(const std::vector<MelodySource>& names, const std::vector<KeptRow<TwoPartRow>>& rows);
-std::string threePartCsv(const std::vector<MelodySource>& names, const std::vector<KeptRow<ThreePartRow>>& rows);
+std::string twoPartCsv(const std::vector<MelodySource>& names, const KeptRows<TwoPartRow>& rows);
+std::string threePartCsv(const std::vector<MelodySource>& names, const KeptRows<ThreePartRow>& rows);
 
 }  // namespace counterpoint::report

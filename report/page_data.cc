@@ -317,26 +317,23 @@ void writeRow(Json& json, Pictures& pictures, uint64_t position, const Record& r
   json.raw(']');
 }
 
-void writeRow(Json& json, Pictures& pictures, const KeptRow<TwoPartRow>& kept) {
-  const TwoPartRow& row = kept.row;
+void writeRow(Json& json, Pictures& pictures, const TwoPartRow& row, bool inTop) {
   const std::array<uint64_t, twoPartPassageColumns.size()> passage = {
-      row.starts, row.hasOctave() ? static_cast<uint64_t>(row.octaveLength) : 0, row.octaveStarts,
-      kept.inTop ? 1u : 0u};
+      row.starts, row.hasOctave() ? static_cast<uint64_t>(row.octaveLength) : 0, row.octaveStarts, inTop ? 1u : 0u};
   writeRow(json, pictures, row.position, row.head, std::array<int32_t, 0>{}, passage);
 }
 
-void writeRow(Json& json, Pictures& pictures, const KeptRow<ThreePartRow>& kept) {
-  const ThreePartRow& row = kept.row;
+void writeRow(Json& json, Pictures& pictures, const ThreePartRow& row, bool inTop) {
   writeRow(json, pictures, row.position, row.head.record, row.head.pairLengths,
-           std::array<uint64_t, threePartPassageColumns.size()>{row.starts, kept.inTop ? 1u : 0u});
+           std::array<uint64_t, threePartPassageColumns.size()>{row.starts, inTop ? 1u : 0u});
 }
 
 template <typename Row>
-void writeRows(Json& json, Pictures& pictures, const std::vector<KeptRow<Row>>& rows) {
+void writeRows(Json& json, Pictures& pictures, const KeptRows<Row>& kept) {
   json.raw("[");
-  for (size_t r = 0; r < rows.size(); ++r) {
+  for (size_t r = 0; r < kept.rows.size(); ++r) {
     json.raw(r ? ",\n" : "\n");
-    writeRow(json, pictures, rows[r]);
+    writeRow(json, pictures, kept.rows[r], r < kept.inTop);
   }
   json.raw("\n]");
 }
@@ -461,7 +458,7 @@ void writeColumns(Json& json) {
 size_t pageDataBytes(const RunSummary& summary) {
   // A row takes about 60 to 90 bytes; the rest, with the melodies and
   // their names, seldom more than a few hundred kilobytes.
-  return 128 * (summary.twoPartRows.size() + summary.threePartRows.size()) + (1 << 20);
+  return 128 * (summary.twoPartRows.rows.size() + summary.threePartRows.rows.size()) + (1 << 20);
 }
 
 void writePageData(std::string& text, const PageFacts& facts) {

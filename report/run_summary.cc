@@ -297,8 +297,7 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
   threePartPlaces.counted(sliceResults);
   summary.threePartRows = threePartTable.takeRows(threePartPlaces);
   // Only the rows kept have their later starts counted.
-  for (KeptRow<ThreePartRow>& kept : summary.threePartRows) {
-    ThreePartRow& row = kept.row;
+  for (ThreePartRow& row : summary.threePartRows.rows) {
     row.starts = threePartStarts(melodies, row.head.record, row.length, minLength);
   }
   summary.threePartKeptPerPair = threePartTable.keptPerPair();

@@ -45,12 +45,12 @@ struct ThreePartResult {
 };
 using ThreePartRow = Passage<ThreePartResult>;
 
-// A table's rows: the best of the run (inTop) and the best of each pair of
-// melodies, each once, best first.
+// A table's rows, each once: the best of the run, best first, then the
+// best of each pair of melodies that are not among them, best first.
 template <typename Row>
-struct KeptRow {
-  Row row;
-  bool inTop;
+struct KeptRows {
+  std::vector<Row> rows;
+  size_t inTop = 0;  // the first rows, the run's best
 };
 
 struct RunSummary {
@@ -61,8 +61,8 @@ struct RunSummary {
   std::vector<MelodyPairCell> melodyPairs;       // listing order, pairs with results only
   std::map<int32_t, uint64_t> twoPartLengths;    // length -> results
   std::map<int32_t, uint64_t> threePartLengths;  // shortest pair length -> results
-  std::vector<KeptRow<TwoPartRow>> twoPartRows;
-  std::vector<KeptRow<ThreePartRow>> threePartRows;
+  KeptRows<TwoPartRow> twoPartRows;
+  KeptRows<ThreePartRow> threePartRows;
   // Passages kept of each pair, as many as pairRowsPerTable allowed.
   size_t twoPartKeptPerPair = passagesKeptPerPair;
   size_t threePartKeptPerPair = passagesKeptPerPair;

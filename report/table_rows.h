@@ -174,45 +174,28 @@ class TableRows {
 
   // The run's best and the rows kept of each pair, each once, best first,
   // their places made positions in the listing; the table keeps none
-  // after.
-  std::vector<KeptRow<Row>> takeRows(const RunPlaces& places) {
-    // The rows by rank and place in the run, sorted as small entries: the
-    // run's best, and the rows of pairs that are not among them, those
-    // that rank after the worst of the best (of a full table; otherwise
-    // every row offered is among them).
-    struct Entry {
-      int32_t rank;
-      uint64_t place;
-      Row* row;
-    };
-    const auto before = [](const Entry& a, const Entry& b) { return ranksBefore(a.rank, a.place, b.rank, b.place); };
-    std::vector<Entry> best, pairsOnly;
-    best.reserve(best_.capacity());
-    best_.forEachKept([&](Row& row, int32_t rank, uint64_t place) { best.push_back({rank, place, &row}); });
-    std::sort(best.begin(), best.end(), before);
-    if (!best.empty() && best.size() == best_.capacity())
-      for (Row& row : pairRows_) {
-        const Entry entry{rankOf(row), positionOf(row), &row};
-        if (before(best.back(), entry)) pairsOnly.push_back(entry);
-      }
-    std::sort(pairsOnly.begin(), pairsOnly.end(), before);
-    std::vector<KeptRow<Row>> rows;
-    rows.reserve(best.size() + pairsOnly.size());
-    const auto keep = [&](const Entry& entry, bool inTop) {
-      rows.push_back({std::move(*entry.row), inTop});
-      rows.back().row.position = places.position(entry.place);
-    };
-    size_t b = 0, p = 0;
-    while (b < best.size() || p < pairsOnly.size())
-      if (p == pairsOnly.size() || (b < best.size() && before(best[b], pairsOnly[p])))
-        keep(best[b++], true);
-      else
-        keep(pairsOnly[p++], false);
+  // after. A pair's row among the best of a full table ranks before the
+  // worst of them, so the others all rank after the run's best.
+  KeptRows<Row> takeRows(const RunPlaces& places) {
+    KeptRows<Row> kept{best_.take(), 0};
+    std::vector<Row>& rows = kept.rows;
+    kept.inTop = rows.size();
+    if (!rows.empty() && rows.size() == best_.capacity()) {
+      const int32_t worstRank = rankOf(rows.back());
+      const uint64_t worstPlace = positionOf(rows.back());
+      const size_t pairsFrom = rows.size();
+      for (Row& row : pairRows_)
+        if (ranksBefore(worstRank, worstPlace, rankOf(row), positionOf(row))) rows.push_back(std::move(row));
+      std::sort(rows.begin() + static_cast<ptrdiff_t>(pairsFrom), rows.end(), [](const Row& a, const Row& b) {
+        return ranksBefore(rankOf(a), positionOf(a), rankOf(b), positionOf(b));
+      });
+    }
+    for (Row& row : rows) row.position = places.position(row.position);
     // What the table held goes now, for the next tables to use.
     best_ = BestRecords<Row>(best_.capacity());
     pairRows_ = {};
     pairBegins_ = {};
-    return rows;
+    return kept;
   }
 
  private:
