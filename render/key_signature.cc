@@ -1,7 +1,6 @@
 #include "render/key_signature.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -78,20 +77,25 @@ std::vector<Key> allKeys() { return {everyKey.begin(), everyKey.end()}; }
 namespace {
 
 // Where each key of everyKey finds what it weighs in the counts laid out
-// twice over, then a zero: its tonic, the tonic of the major scale that
-// holds its notes (a minor key's relative major), and its raised seventh
-// (the zero for a major key).
+// twice over, then a zero: its tonic and dominant, the tonic of the major
+// scale that holds its notes (a minor key's relative major), and its raised
+// seventh (the zero for a major key); and how plain it is, more for fewer
+// sharps or flats and one more for the major.
 struct KeyPlaces {
-  uint8_t tonic, majorScale, raisedSeventh;
+  uint8_t tonic, dominant, majorScale, raisedSeventh, plainness;
 };
 constexpr size_t noCount = 2 * semitonesPerOctave;
 constexpr auto everyKeyPlaces = [] {
   std::array<KeyPlaces, everyKey.size()> places{};
   for (size_t k = 0; k < everyKey.size(); ++k) {
-    const int tonic = tonicOf(everyKey[k]);
-    const int majorScale = everyKey[k].minor ? pitchClassOf(tonic + relativeMajorStep) : tonic;
-    const int raisedSeventh = everyKey[k].minor ? tonic + leadingToneStep : static_cast<int>(noCount);
-    places[k] = {static_cast<uint8_t>(tonic), static_cast<uint8_t>(majorScale), static_cast<uint8_t>(raisedSeventh)};
+    const Key key = everyKey[k];
+    const int tonic = tonicOf(key);
+    const int majorScale = key.minor ? pitchClassOf(tonic + relativeMajorStep) : tonic;
+    const int raisedSeventh = key.minor ? tonic + leadingToneStep : static_cast<int>(noCount);
+    const int plainness = 2 * (mostFifths + 2 - (key.fifths < 0 ? -key.fifths : key.fifths)) + (key.minor ? 0 : 1);
+    places[k] = {static_cast<uint8_t>(tonic), static_cast<uint8_t>(tonic + dominantStep),
+                 static_cast<uint8_t>(majorScale), static_cast<uint8_t>(raisedSeventh),
+                 static_cast<uint8_t>(plainness)};
   }
   return places;
 }();
@@ -119,33 +123,27 @@ Key PitchClassCounts::key() const {
     held += counts[tonic + static_cast<size_t>(fourthStep) + 1] - counts[tonic + static_cast<size_t>(fourthStep)];
     tonic = (tonic + dominantStep) % semitonesPerOctave;
   }
-  // How many notes each key's scale holds, in the order of everyKey: a
-  // minor scale holds its relative major's and its raised seventh.
-  std::array<int, everyKey.size()> inScale;
-  int most = 0;
-  for (size_t k = 0; k < everyKey.size(); ++k) {
-    inScale[k] = inMajor[everyKeyPlaces[k].majorScale] + counts[everyKeyPlaces[k].raisedSeventh];
-    most = std::max(most, inScale[k]);
-  }
-  // Of keys that hold equally many, the one whose tonic and dominant weigh
-  // most, then the one with fewer sharps or flats, then the major: each
-  // later test only matters when the earlier ones tie, so they are added
-  // up each in a place value the later ones never reach. Of keys alike in
-  // all, the first.
-  Key best = cMajor;
+  // Of the keys whose scales hold most notes (a minor scale holds its
+  // relative major's and its raised seventh), the one whose tonic and
+  // dominant weigh most, then the plainest: the later tests only matter
+  // when the earlier ones tie, so they are added up each in a place value
+  // the later ones never reach. Of keys alike in all, the first.
+  size_t best = 0;
+  int bestHeld = -1;
   int64_t bestTieBreak = -1;
   for (size_t k = 0; k < everyKey.size(); ++k) {
-    if (inScale[k] != most) continue;
-    const Key key = everyKey[k];
-    const size_t tonic = everyKeyPlaces[k].tonic;
-    const int64_t weight = 2 * int64_t{counts[tonic]} + counts[tonic + dominantStep];
-    const int64_t tieBreak = 32 * weight + 2 * (mostFifths + 2 - std::abs(key.fifths)) + (key.minor ? 0 : 1);
-    if (tieBreak > bestTieBreak) {
+    const KeyPlaces& places = everyKeyPlaces[k];
+    const int inScale = inMajor[places.majorScale] + counts[places.raisedSeventh];
+    if (inScale < bestHeld) continue;
+    const int64_t weight = 2 * int64_t{counts[places.tonic]} + counts[places.dominant];
+    const int64_t tieBreak = 32 * weight + places.plainness;
+    if (inScale > bestHeld || tieBreak > bestTieBreak) {
+      best = k;
+      bestHeld = inScale;
       bestTieBreak = tieBreak;
-      best = key;
     }
   }
-  return best;
+  return everyKey[best];
 }
 
 Key keyOfPitches(const std::vector<int64_t>& pitches) {
