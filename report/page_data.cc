@@ -479,11 +479,13 @@ void writePageData(std::string& text, const PageFacts& facts) {
   json.raw(",\n").key("twoPartKeptPerPair").unsignedNumber(summary.twoPartKeptPerPair);
   json.raw(",\n").key("threePartKeptPerPair").unsignedNumber(summary.threePartKeptPerPair);
   json.raw(",\n").key("melodyPairs").raw("[");  // in the order of melodyPairColumns
-  for (size_t p = 0; p < summary.melodyPairs.size(); ++p) {
-    const MelodyPairCell& cell = summary.melodyPairs[p];
-    json.raw(p ? ",[" : "[").number(cell.firstMelody).raw(",").number(cell.secondMelody).raw(",");
-    json.unsignedNumber(cell.count).raw(",").unsignedNumber(cell.passages).raw(",").number(cell.longest).raw("]");
-  }
+  bool firstCell = true;
+  for (const std::vector<MelodyPairCell>& ofFirst : summary.melodyPairs)
+    for (const MelodyPairCell& cell : ofFirst) {
+      json.raw(std::exchange(firstCell, false) ? "[" : ",[").number(cell.firstMelody).raw(",");
+      json.number(cell.secondMelody).raw(",").unsignedNumber(cell.count).raw(",").unsignedNumber(cell.passages);
+      json.raw(",").number(cell.longest).raw("]");
+    }
   json.raw("],\n").key("twoPartLengths");  // in the order of lengthColumns
   writeLengths(json, summary.twoPartLengths);
   json.raw(",\n").key("threePartLengths");

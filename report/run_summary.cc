@@ -100,13 +100,19 @@ class StageProgress {
   std::atomic<uint64_t> results_ = 0;
 };
 
-// What a slice of the run's two-part results makes beside its rows.
+// What a slice of the run's two-part results makes beside its rows. Each
+// first melody's pairs are held on their own, so that they grow no
+// larger than one melody's and are handed to the summary as they are.
 struct alignas(cacheLineBytes) TwoPartSlice {
-  explicit TwoPartSlice(int32_t firstMelodyFrom) : store(firstMelodyFrom, KeptTags::all) {}
+  explicit TwoPartSlice(FirstMelodyRange firsts)
+      : store(firsts.begin, KeptTags::all),
+        firsts(firsts),
+        melodyPairs(static_cast<size_t>(std::max(0, firsts.end - firsts.begin))) {}
 
   TwoPartStore store;
   uint64_t count = 0, passages = 0;
-  std::vector<MelodyPairCell> melodyPairs;
+  FirstMelodyRange firsts;
+  std::vector<std::vector<MelodyPairCell>> melodyPairs;  // by first melody from firsts.begin
   LengthCounts lengths;
 };
 
@@ -134,25 +140,27 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, TwoPartWo
   auto& group = work.group;
   std::vector<TwoPartRow>& pairRows = work.pairRows;
   SliceRows<TwoPartRow>& rows = work.rows;
+  MelodyPairCell* pair = nullptr;  // being counted
   const auto closePair = [&] {
     if (group.empty()) return;
     twoPartRows(group.passages(), pairRows);
     group.next();
-    slice.melodyPairs.back().passages = pairRows.size();
+    pair->passages = pairRows.size();
     slice.passages += pairRows.size();
     rows.addPair(pairRows);  // later starts are counted as they come
   };
   source.run(index, work.search, [&](std::span<const TwoPartCounterpoint> records) {
     for (const TwoPartCounterpoint& r : records) {
       slice.lengths.add(r.length);
-      if (slice.melodyPairs.empty() || slice.melodyPairs.back().firstMelody != r.firstMelody ||
-          slice.melodyPairs.back().secondMelody != r.secondMelody) {
+      if (pair == nullptr || pair->firstMelody != r.firstMelody || pair->secondMelody != r.secondMelody) {
         closePair();
-        slice.melodyPairs.push_back({r.firstMelody, r.secondMelody, 0, 0, r.length});
+        std::vector<MelodyPairCell>& ofFirst =
+            slice.melodyPairs[static_cast<size_t>(r.firstMelody - slice.firsts.begin)];
+        ofFirst.push_back({r.firstMelody, r.secondMelody, 0, 0, r.length});
+        pair = &ofFirst.back();
       }
-      MelodyPairCell& cell = slice.melodyPairs.back();
-      ++cell.count;
-      cell.longest = std::max(cell.longest, r.length);
+      ++pair->count;
+      pair->longest = std::max(pair->longest, r.length);
       const PlaceInPassage place = group.add(firstPlace + slice.count++, r.firstStart, passageKey(melodies, r), [&] {
         return std::pair{r, r.length};
       });
@@ -234,7 +242,7 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
   std::mutex tableLock;
 
   std::vector<TwoPartSlice> twoPartSlices;
-  for (const FirstMelodyRange& firsts : source.slices) twoPartSlices.emplace_back(firsts.begin);
+  for (const FirstMelodyRange& firsts : source.slices) twoPartSlices.emplace_back(firsts);
   StageProgress searched(progress, "two-part search", melodies.size());
   PairRowTally twoPartTally;
   RunPlaces twoPartPlaces(source.slices.size());
@@ -254,10 +262,12 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
   TwoPartStore store(0, KeptTags::all);
   LengthCounts twoPartLengths;
   std::vector<uint64_t> sliceResults;
+  summary.melodyPairs.resize(melodies.size());
   for (TwoPartSlice& slice : twoPartSlices) {
     store.takeOver(std::move(slice.store));
     twoPartLengths.add(slice.lengths);
-    summary.melodyPairs.insert(summary.melodyPairs.end(), slice.melodyPairs.begin(), slice.melodyPairs.end());
+    for (size_t k = 0; k < slice.melodyPairs.size(); ++k)
+      summary.melodyPairs[static_cast<size_t>(slice.firsts.begin) + k] = std::move(slice.melodyPairs[k]);
     sliceResults.push_back(slice.count);
     summary.twoPartCount += slice.count;
     summary.twoPartPassages += slice.passages;

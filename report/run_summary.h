@@ -58,7 +58,8 @@ struct RunSummary {
   uint64_t threePartCount = 0;
   uint64_t twoPartPassages = 0;
   uint64_t threePartPassages = 0;
-  std::vector<MelodyPairCell> melodyPairs;       // listing order, pairs with results only
+  // By first melody, its pairs with results only, by second melody.
+  std::vector<std::vector<MelodyPairCell>> melodyPairs;
   std::map<int32_t, uint64_t> twoPartLengths;    // length -> results
   std::map<int32_t, uint64_t> threePartLengths;  // shortest pair length -> results
   KeptRows<TwoPartRow> twoPartRows;
