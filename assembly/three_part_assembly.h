@@ -117,8 +117,9 @@ void assembleThreePart(const TwoPartStore& store, FirstMelodyRange firsts, Assem
             }
           for (const Found& f : found)
             for (const GroupMatch& match : held.subspan(f.begin, f.end - f.begin)) {
-              __builtin_prefetch(&f.outer.upper.tags[f.outer.upper.tagBegins[match.place]]);
-              __builtin_prefetch(&f.outer.inner.tags[f.outer.inner.tagBegins[innerEntryOf(f.outer, match)]]);
+              __builtin_prefetch(&f.outer.upper.tags[f.outer.upper.tagBegins[match.place] * f.outer.upper.tagWords]);
+              const size_t inner = innerEntryOf(f.outer, match);
+              __builtin_prefetch(&f.outer.inner.tags[f.outer.inner.tagBegins[inner] * f.outer.inner.tagWords]);
             }
         }
         for (const Found& f : found) {

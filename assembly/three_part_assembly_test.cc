@@ -81,9 +81,16 @@ TEST(AssembleThreePart, VoicesBeyondTheCellRange) {
   }
 }
 
+// The tag a test gives a record of that length: wide tags use their upper
+// half too.
+uint64_t testTag(KeptTags kept, int32_t length) {
+  const auto tag = static_cast<uint64_t>(length);
+  return kept == KeptTags::wide ? tag | tag << 35 : tag;
+}
+
 // A store that keeps tags gives back, for each pair of a result's voices,
-// the tag of its record (here its length), found where the assembly holds
-// it: by the table and by the merge alike.
+// the tag of its record (made from its length), found where the assembly
+// holds it: by the table and by the merge alike, narrow tags and wide.
 TEST(AssembleThreePart, HeldPairsGiveTheTagsOfAllThreePairs) {
   const std::vector<TwoPartCounterpoint> records{{0, 1, 0, 0, 4, 7}, {0, 1, 0, 0, 5, 3}, {0, 2, 0, 0, 5, 9},
                                                  {0, 2, 0, 0, 8, 4}, {0, 2, 0, 1, 8, 6}, {1, 2, 0, 0, 1, 5},
@@ -95,27 +102,30 @@ TEST(AssembleThreePart, HeldPairsGiveTheTagsOfAllThreePairs) {
         return r.length;
     return -1;
   };
-  TwoPartStore store(0, KeptTags::all);
-  for (const TwoPartCounterpoint& record : records) store.add(record, static_cast<uint64_t>(record.length));
-  store.finish();
-  for (const GroupLookup lookup : {GroupLookup::byTable, GroupLookup::byMerge}) {
-    size_t results = 0;
-    assembleThreePart(
-        store,
-        [&](const ThreePartCounterpoint& r, const HeldPairs& held) {
-          ++results;
-          const std::array<uint64_t, 3> found = {
-              tagOf(held.outerGroup, held.outer, r.secondInterval), tagOf(held.outerGroup, held.inner, r.thirdInterval),
-              tagOf(held.upperGroup, held.upper, r.thirdInterval - r.secondInterval + 1)};
-          const std::array<int32_t, 3> listed = {
-              lengthOfRecord(r.firstMelody, r.secondMelody, r.firstStart, r.secondStart, r.secondInterval),
-              lengthOfRecord(r.firstMelody, r.thirdMelody, r.firstStart, r.thirdStart, r.thirdInterval),
-              lengthOfRecord(r.secondMelody, r.thirdMelody, r.secondStart, r.thirdStart,
-                             r.thirdInterval - r.secondInterval + 1)};
-          for (size_t p = 0; p < 3; ++p) EXPECT_EQ(found[p], static_cast<uint64_t>(listed[p])) << p;
-        },
-        lookup);
-    EXPECT_EQ(results, 4u);
+  for (const KeptTags kept : {KeptTags::narrow, KeptTags::wide}) {
+    TwoPartStore store(0, kept);
+    for (const TwoPartCounterpoint& record : records) store.add(record, testTag(kept, record.length));
+    store.finish();
+    for (const GroupLookup lookup : {GroupLookup::byTable, GroupLookup::byMerge}) {
+      size_t results = 0;
+      assembleThreePart(
+          store,
+          [&](const ThreePartCounterpoint& r, const HeldPairs& held) {
+            ++results;
+            const std::array<uint64_t, 3> found = {
+                tagOf(held.outerGroup, held.outer, r.secondInterval),
+                tagOf(held.outerGroup, held.inner, r.thirdInterval),
+                tagOf(held.upperGroup, held.upper, r.thirdInterval - r.secondInterval + 1)};
+            const std::array<int32_t, 3> listed = {
+                lengthOfRecord(r.firstMelody, r.secondMelody, r.firstStart, r.secondStart, r.secondInterval),
+                lengthOfRecord(r.firstMelody, r.thirdMelody, r.firstStart, r.thirdStart, r.thirdInterval),
+                lengthOfRecord(r.secondMelody, r.thirdMelody, r.secondStart, r.thirdStart,
+                               r.thirdInterval - r.secondInterval + 1)};
+            for (size_t p = 0; p < 3; ++p) EXPECT_EQ(found[p], testTag(kept, listed[p])) << p;
+          },
+          lookup);
+      EXPECT_EQ(results, 4u);
+    }
   }
 }
 
@@ -133,28 +143,32 @@ TEST(AssembleThreePart, HeldPairsKeepOrderAndTagsAcrossBatches) {
         for (int32_t ss = 0; ss < 6; ++ss)
           for (const IntervalCode c : {1, 4, 5, 8})
             if ((fs + ss + c) % 3 != 0) records.push_back({f, s, fs, ss, c, lengthOf(f, s, fs, ss, c)});
-  TwoPartStore store(0, KeptTags::all);
-  for (const TwoPartCounterpoint& record : records) store.add(record, static_cast<uint64_t>(record.length));
-  store.finish();
-  for (const GroupLookup lookup : {GroupLookup::byTable, GroupLookup::byMerge}) {
-    Results plain, held;
-    assembleThreePart(
-        store, [&](const ThreePartCounterpoint& r) { plain.push_back(r); }, lookup);
-    assembleThreePart(
-        store,
-        [&](const ThreePartCounterpoint& r, const HeldPairs& pairs) {
-          held.push_back(r);
-          EXPECT_EQ(tagOf(pairs.outerGroup, pairs.outer, r.secondInterval),
-                    uint64_t(lengthOf(r.firstMelody, r.secondMelody, r.firstStart, r.secondStart, r.secondInterval)));
-          EXPECT_EQ(tagOf(pairs.outerGroup, pairs.inner, r.thirdInterval),
-                    uint64_t(lengthOf(r.firstMelody, r.thirdMelody, r.firstStart, r.thirdStart, r.thirdInterval)));
-          const IntervalCode upper = r.thirdInterval - r.secondInterval + 1;
-          EXPECT_EQ(tagOf(pairs.upperGroup, pairs.upper, upper),
-                    uint64_t(lengthOf(r.secondMelody, r.thirdMelody, r.secondStart, r.thirdStart, upper)));
-        },
-        lookup);
-    EXPECT_GT(plain.size(), 4 * heldPairsBatch);
-    EXPECT_EQ(held, plain);
+  for (const KeptTags kept : {KeptTags::narrow, KeptTags::wide}) {
+    TwoPartStore store(0, kept);
+    for (const TwoPartCounterpoint& record : records) store.add(record, testTag(kept, record.length));
+    store.finish();
+    for (const GroupLookup lookup : {GroupLookup::byTable, GroupLookup::byMerge}) {
+      Results plain, held;
+      assembleThreePart(
+          store, [&](const ThreePartCounterpoint& r) { plain.push_back(r); }, lookup);
+      assembleThreePart(
+          store,
+          [&](const ThreePartCounterpoint& r, const HeldPairs& pairs) {
+            held.push_back(r);
+            EXPECT_EQ(
+                tagOf(pairs.outerGroup, pairs.outer, r.secondInterval),
+                testTag(kept, lengthOf(r.firstMelody, r.secondMelody, r.firstStart, r.secondStart, r.secondInterval)));
+            EXPECT_EQ(
+                tagOf(pairs.outerGroup, pairs.inner, r.thirdInterval),
+                testTag(kept, lengthOf(r.firstMelody, r.thirdMelody, r.firstStart, r.thirdStart, r.thirdInterval)));
+            const IntervalCode upper = r.thirdInterval - r.secondInterval + 1;
+            EXPECT_EQ(tagOf(pairs.upperGroup, pairs.upper, upper),
+                      testTag(kept, lengthOf(r.secondMelody, r.thirdMelody, r.secondStart, r.thirdStart, upper)));
+          },
+          lookup);
+      EXPECT_GT(plain.size(), 4 * heldPairsBatch);
+      EXPECT_EQ(held, plain);
+    }
   }
 }
 

@@ -12,16 +12,16 @@ void TwoPartStore::add(const TwoPartCounterpoint& record, uint64_t tag) {
   }
   const VoiceKey key = voiceKey(record.secondMelody, record.secondStart);
   const IntervalMask bit = intervalBit(record.startInterval);
-  if (keepsTags_) stagedTags_.push_back(tag);
+  if (keepsTags()) stagedTags_.push_back(tag);
   if (!stagedKeys_.empty() && stagedKeys_.back() == key && stagedStarts_.back() == record.firstStart) {
     stagedMasks_.back() |= bit;
-    if (keepsTags_) ++stagedTagCounts_.back();
+    if (keepsTags()) ++stagedTagCounts_.back();
     return;
   }
   stagedStarts_.push_back(record.firstStart);
   stagedKeys_.push_back(key);
   stagedMasks_.push_back(bit);
-  if (keepsTags_) stagedTagCounts_.push_back(1);
+  if (keepsTags()) stagedTagCounts_.push_back(1);
 }
 
 void TwoPartStore::takeOver(TwoPartStore&& slice) {
@@ -97,36 +97,41 @@ void TwoPartStore::groupStaged() {
 
   const auto startCount = static_cast<size_t>(*std::max_element(stagedStarts_.begin(), stagedStarts_.end())) + 1;
   melody.groupBegin.assign(startCount + 1, 0);
-  if (keepsTags_) melody.tagGroupBegin.assign(startCount + 1, 0);
+  if (keepsTags()) melody.tagGroupBegin.assign(startCount + 1, 0);
   for (size_t k = 0; k < stagedStarts_.size(); ++k) {
     const auto start = static_cast<size_t>(stagedStarts_[k]);
     ++melody.groupBegin[start + 1];
-    if (keepsTags_) melody.tagGroupBegin[start + 1] += stagedTagCounts_[k];
+    if (keepsTags()) melody.tagGroupBegin[start + 1] += stagedTagCounts_[k];
   }
   for (size_t s = 0; s < startCount; ++s) {
     if (melody.groupBegin[s + 1] != 0) melody.nonEmptyStarts.push_back(static_cast<int32_t>(s));
     melody.groupBegin[s + 1] += melody.groupBegin[s];
-    if (keepsTags_) melody.tagGroupBegin[s + 1] += melody.tagGroupBegin[s];
+    if (keepsTags()) melody.tagGroupBegin[s + 1] += melody.tagGroupBegin[s];
   }
   std::vector<uint32_t> next(melody.groupBegin.begin(), melody.groupBegin.end() - 1);
   std::vector<uint32_t> nextTag;
   melody.keys.resize(stagedKeys_.size());
   melody.masks.resize(stagedKeys_.size());
-  if (keepsTags_) {
+  if (keepsTags()) {
     nextTag.assign(melody.tagGroupBegin.begin(), melody.tagGroupBegin.end() - 1);
     melody.tagBegins.resize(stagedKeys_.size());
-    melody.tags.resize(stagedTags_.size());
+    melody.tags.resize(stagedTags_.size() * tagWords_);
   }
   for (size_t k = 0, from = 0; k < stagedKeys_.size(); ++k) {
     const auto start = static_cast<size_t>(stagedStarts_[k]);
     const uint32_t at = next[start]++;
     melody.keys[at] = stagedKeys_[k];
     melody.masks[at] = stagedMasks_[k];
-    if (keepsTags_) {
+    if (keepsTags()) {
       const uint32_t count = stagedTagCounts_[k];
       const uint32_t tagAt = std::exchange(nextTag[start], nextTag[start] + count);
       melody.tagBegins[at] = tagAt - melody.tagGroupBegin[start];
-      for (uint32_t t = 0; t < count; ++t) melody.tags[tagAt + t] = stagedTags_[from++];
+      for (uint32_t t = 0; t < count; ++t) {
+        const uint64_t tag = stagedTags_[from++];
+        uint32_t* const words = &melody.tags[(size_t{tagAt} + t) * tagWords_];
+        words[0] = static_cast<uint32_t>(tag);
+        if (tagWords_ == 2) words[1] = static_cast<uint32_t>(tag >> 32);
+      }
     }
   }
   melody.highestSecondMelody = melodyOf(stagedKeys_.back());
@@ -157,11 +162,13 @@ VoiceGroup TwoPartStore::group(int32_t firstMelody, int32_t firstStart) const {
                                : std::span<const uint32_t>(melody.cells).subspan(begin, end - begin),
           melody.tagBegins.empty() ? std::span<const uint32_t>()
                                    : std::span<const uint32_t>(melody.tagBegins).subspan(begin, end - begin),
-          melody.tags.empty() ? std::span<const uint64_t>()
-                              : std::span<const uint64_t>(melody.tags)
-                                    .subspan(melody.tagGroupBegin[static_cast<size_t>(firstStart)],
-                                             melody.tagGroupBegin[static_cast<size_t>(firstStart) + 1] -
-                                                 melody.tagGroupBegin[static_cast<size_t>(firstStart)])};
+          melody.tags.empty() ? std::span<const uint32_t>()
+                              : std::span<const uint32_t>(melody.tags)
+                                    .subspan(melody.tagGroupBegin[static_cast<size_t>(firstStart)] * tagWords_,
+                                             (melody.tagGroupBegin[static_cast<size_t>(firstStart) + 1] -
+                                              melody.tagGroupBegin[static_cast<size_t>(firstStart)]) *
+                                                 tagWords_),
+          tagWords_};
 }
 
 size_t TwoPartStore::heldBytes() const {
@@ -170,7 +177,7 @@ size_t TwoPartStore::heldBytes() const {
     bytes += melody.groupBegin.capacity() * sizeof(uint32_t) + melody.nonEmptyStarts.capacity() * sizeof(int32_t) +
              melody.keys.capacity() * sizeof(VoiceKey) + melody.masks.capacity() * sizeof(IntervalMask) +
              melody.cells.capacity() * sizeof(uint32_t) + melody.tagGroupBegin.capacity() * sizeof(uint32_t) +
-             melody.tagBegins.capacity() * sizeof(uint32_t) + melody.tags.capacity() * sizeof(uint64_t);
+             melody.tagBegins.capacity() * sizeof(uint32_t) + melody.tags.capacity() * sizeof(uint32_t);
   return bytes;
 }
 

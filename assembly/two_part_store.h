@@ -48,44 +48,56 @@ static_assert(intervalCount(0) == 0 && intervalCount(0xffff) == 16 && intervalCo
 
 // The results that share one first voice: keys[k] with the start intervals
 // masks[k]; cells[k] is keys[k] as one number, when the store has cells.
-// When the store keeps tags, the results of entry k carry
-// tags[tagBegins[k]], ... in the order of their start intervals; tags
-// holds the group's only.
+// When the store keeps tags, the results of entry k carry the tags from
+// tagBegins[k] on, in the order of their start intervals, each of
+// tagWords words of tags, the lower first; tags holds the group's only.
 struct VoiceGroup {
   std::span<const VoiceKey> keys;
   std::span<const IntervalMask> masks;
   std::span<const uint32_t> cells;
   std::span<const uint32_t> tagBegins = {};
-  std::span<const uint64_t> tags = {};
+  std::span<const uint32_t> tags = {};
+  size_t tagWords = 0;
 };
 
-// The tag of the result of entry k at one of its start intervals, from a
-// store that keeps tags.
-inline uint64_t tagOf(const VoiceGroup& group, size_t k, IntervalCode startInterval) {
+// Where the tag of the result of entry k at one of its start intervals
+// begins in its group's tags, from a store that keeps tags.
+inline size_t tagPlace(const VoiceGroup& group, size_t k, IntervalCode startInterval) {
   const unsigned below = intervalBit(startInterval) - 1u;
-  return group.tags[group.tagBegins[k] + size_t{intervalCount(static_cast<IntervalMask>(group.masks[k] & below))}];
+  return (group.tagBegins[k] + size_t{intervalCount(static_cast<IntervalMask>(group.masks[k] & below))}) *
+         group.tagWords;
+}
+
+// That tag itself.
+inline uint64_t tagOf(const VoiceGroup& group, size_t k, IntervalCode startInterval) {
+  const size_t at = tagPlace(group, k, startInterval);
+  return group.tagWords == 1 ? group.tags[at] : group.tags[at] | uint64_t{group.tags[at + 1]} << 32;
 }
 
 // Whether a store keeps, with every result, a tag its caller gives it (the
-// result's length, say): 8 bytes more a result and 4 an entry, for a
-// caller that ranks what it assembles.
-enum class KeptTags { none, all };
+// result's length, say), and how large: 4 bytes more a result for narrow
+// tags (below 2^32), 8 for wide ones, and 4 an entry, for a caller that
+// ranks what it assembles.
+enum class KeptTags { none, narrow, wide };
 
 class TwoPartStore {
  public:
   // A store for the records of first melodies from firstMelodyFrom on: a
   // slice of a run holds only its own.
   explicit TwoPartStore(int32_t firstMelodyFrom = 0, KeptTags kept = KeptTags::none)
-      : firstMelodyFrom_(firstMelodyFrom), keepsTags_(kept == KeptTags::all) {}
+      : firstMelodyFrom_(firstMelodyFrom),
+        tagWords_(kept == KeptTags::none     ? 0
+                  : kept == KeptTags::narrow ? 1
+                                             : 2) {}
 
   // Records must come in search order: ascending (firstMelody,
   // secondMelody, firstStart, secondStart, startInterval), melody numbers
   // and starts non-negative, first melodies from firstMelodyFrom on, start
   // intervals lowestStartInterval to highestStartInterval. The tag is kept
-  // when the store keeps tags.
+  // when the store keeps tags, below 2^32 when they are narrow.
   void add(const TwoPartCounterpoint& record, uint64_t tag = 0);
 
-  bool keepsTags() const { return keepsTags_; }
+  bool keepsTags() const { return tagWords_ > 0; }
 
   // Takes over the results of a store of other first melodies (a slice
   // filled on its own, from this store's firstMelodyFrom on); both before
@@ -157,7 +169,7 @@ class TwoPartStore {
     // past the last too), and each entry's within its group's.
     std::vector<uint32_t> tagGroupBegin;
     std::vector<uint32_t> tagBegins;
-    std::vector<uint64_t> tags;
+    std::vector<uint32_t> tags;  // tagWords_ words a tag
     int32_t highestSecondMelody = 0;
   };
 
@@ -175,7 +187,7 @@ class TwoPartStore {
   FirstMelody& place(int32_t firstMelody);
 
   int32_t firstMelodyFrom_;
-  bool keepsTags_;
+  size_t tagWords_;                    // of a tag kept: 0 for none
   std::vector<FirstMelody> melodies_;  // from firstMelodyFrom_ on
   // By second melody, up to the highest of a key: one past the highest
   // start it has in a key, 0 for none. Kept as melodies are grouped, so

@@ -14,6 +14,7 @@
 #include "assembly/two_part_store.h"
 #include "parallel/ordered_listings.h"
 #include "parallel/slice_plan.h"
+#include "report/place_tags.h"
 #include "report/table_rows.h"
 #include "search/counterpoint_search.h"
 
@@ -21,23 +22,12 @@ namespace counterpoint::report {
 
 namespace {
 
-// What the report tags each two-part result with in the store: its
-// length and its offset in its passage, read back for the three pairs of
-// a three-part result.
-uint64_t tagOf(const PlaceInPassage& place) {
-  return (uint64_t{static_cast<uint32_t>(place.length)} << 32) | static_cast<uint32_t>(place.offset);
-}
-
-PlaceInPassage placeOf(uint64_t tag) {
-  return {static_cast<int32_t>(tag >> 32), static_cast<int32_t>(tag & 0xffffffffu)};
-}
-
 // The places of the three pairs of a three-part result in their two-part
 // passages, in the order of ThreePartResult::pairLengths.
-std::array<PlaceInPassage, 3> pairPlaces(const ThreePartCounterpoint& r, const HeldPairs& held) {
-  return {placeOf(tagOf(held.outerGroup, held.outer, r.secondInterval)),
-          placeOf(tagOf(held.outerGroup, held.inner, r.thirdInterval)),
-          placeOf(tagOf(held.upperGroup, held.upper, r.thirdInterval - r.secondInterval + unisonCode))};
+std::array<PlaceInPassage, 3> pairPlaces(const ThreePartCounterpoint& r, const HeldPairs& held, const PlaceTags& tags) {
+  return {tags.placeOf(tagOf(held.outerGroup, held.outer, r.secondInterval)),
+          tags.placeOf(tagOf(held.outerGroup, held.inner, r.thirdInterval)),
+          tags.placeOf(tagOf(held.upperGroup, held.upper, r.thirdInterval - r.secondInterval + unisonCode))};
 }
 
 // How many results there are of each length, counted in a table by length
@@ -104,8 +94,8 @@ class StageProgress {
 // first melody's pairs are held on their own, so that they grow no
 // larger than one melody's and are handed to the summary as they are.
 struct alignas(cacheLineBytes) TwoPartSlice {
-  explicit TwoPartSlice(FirstMelodyRange firsts)
-      : store(firsts.begin, KeptTags::all),
+  TwoPartSlice(FirstMelodyRange firsts, KeptTags kept)
+      : store(firsts.begin, kept),
         firsts(firsts),
         melodyPairs(static_cast<size_t>(std::max(0, firsts.end - firsts.begin))) {}
 
@@ -135,8 +125,8 @@ struct alignas(cacheLineBytes) TwoPartWork {
 
 // The two-part results of one slice, as they come in listing order, their
 // rows gathered at places from firstPlace on.
-void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, TwoPartWork& work, uint64_t firstPlace,
-                      const TwoPartSource& source, size_t index, StageProgress& progress) {
+void summarizeTwoPart(const MelodyList& melodies, const PlaceTags& tags, TwoPartSlice& slice, TwoPartWork& work,
+                      uint64_t firstPlace, const TwoPartSource& source, size_t index, StageProgress& progress) {
   auto& group = work.group;
   std::vector<TwoPartRow>& pairRows = work.pairRows;
   SliceRows<TwoPartRow>& rows = work.rows;
@@ -164,7 +154,7 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, TwoPartWo
       const PlaceInPassage place = group.add(firstPlace + slice.count++, r.firstStart, passageKey(melodies, r), [&] {
         return std::pair{r, r.length};
       });
-      slice.store.add(r, tagOf(place));
+      slice.store.add(r, tags.tagOf(place));
     }
     progress.found(records.size());
   });
@@ -176,9 +166,9 @@ void summarizeTwoPart(const MelodyList& melodies, TwoPartSlice& slice, TwoPartWo
 // every two-part result, their rows gathered by `rows` at places from
 // firstPlace on. Three-part passages go by first and second melody; a
 // passage's later starts are counted only when it is kept.
-void summarizeThreePart(const MelodyList& melodies, const TwoPartStore& store, FirstMelodyRange firsts,
-                        AssemblyMemory& memory, int threads, ThreePartSlice& slice, SliceRows<ThreePartRow>& rows,
-                        uint64_t firstPlace, StageProgress& progress) {
+void summarizeThreePart(const MelodyList& melodies, const PlaceTags& tags, const TwoPartStore& store,
+                        FirstMelodyRange firsts, AssemblyMemory& memory, int threads, ThreePartSlice& slice,
+                        SliceRows<ThreePartRow>& rows, uint64_t firstPlace, StageProgress& progress) {
   uint64_t told = 0;   // results told to progress
   uint64_t heads = 0;  // of the group's passages
   std::pair<int32_t, int32_t> groupMelodies{-1, -1};
@@ -198,7 +188,7 @@ void summarizeThreePart(const MelodyList& melodies, const TwoPartStore& store, F
         // A result's passage lasts as long as its shortest pair; it heads
         // the passage unless a listed result stands before it on its
         // diagonals.
-        const std::array<PlaceInPassage, 3> pairs = pairPlaces(r, held);
+        const std::array<PlaceInPassage, 3> pairs = pairPlaces(r, held, tags);
         const int32_t shortest = std::min({pairs[0].length, pairs[1].length, pairs[2].length});
         const int32_t offset = std::min({pairs[0].offset, pairs[1].offset, pairs[2].offset});
         slice.lengths.add(shortest);
@@ -236,13 +226,14 @@ TwoPartSource searchedTwoPart(const MelodyList& melodies, int32_t minLength, int
 RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t top, const TwoPartSource& source,
                         int threads, ProgressLine& progress) {
   RunSummary summary;
+  const PlaceTags tags(melodies);
   const size_t threadCount = static_cast<size_t>(std::max(1, threads));
   // Each thread gathers the rows of its slices and hands them to the
   // run's tables under this lock, now and then and once all are done.
   std::mutex tableLock;
 
   std::vector<TwoPartSlice> twoPartSlices;
-  for (const FirstMelodyRange& firsts : source.slices) twoPartSlices.emplace_back(firsts);
+  for (const FirstMelodyRange& firsts : source.slices) twoPartSlices.emplace_back(firsts, tags.kept());
   StageProgress searched(progress, "two-part search", melodies.size());
   PairRowTally twoPartTally;
   RunPlaces twoPartPlaces(source.slices.size());
@@ -253,13 +244,13 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
     for (size_t thread = 0; thread < threadCount; ++thread)
       work.emplace_back(SliceRows<TwoPartRow>(twoPartTable, tableLock, twoPartTally));
     onThreads(source.slices.size(), threads, [&](size_t index, size_t thread) {
-      summarizeTwoPart(melodies, twoPartSlices[index], work[thread], twoPartPlaces.first(index), source, index,
+      summarizeTwoPart(melodies, tags, twoPartSlices[index], work[thread], twoPartPlaces.first(index), source, index,
                        searched);
       searched.sliceDone(source.slices[index]);
     });
     for (TwoPartWork& thread : work) thread.rows.handOver();
   }
-  TwoPartStore store(0, KeptTags::all);
+  TwoPartStore store(0, tags.kept());
   LengthCounts twoPartLengths;
   std::vector<uint64_t> sliceResults;
   summary.melodyPairs.resize(melodies.size());
@@ -289,8 +280,8 @@ RunSummary summarizeRun(const MelodyList& melodies, int32_t minLength, size_t to
     std::vector<AssemblyMemory> memories(threadCount);
     std::vector<SliceRows<ThreePartRow>> threadRows(threadCount, {threePartTable, tableLock, threePartTally});
     onThreads(assemblySlices.size(), threads, [&](size_t index, size_t thread) {
-      summarizeThreePart(melodies, store, assemblySlices[index], memories[thread], threads, threePartSlices[index],
-                         threadRows[thread], threePartPlaces.first(index), assembled);
+      summarizeThreePart(melodies, tags, store, assemblySlices[index], memories[thread], threads,
+                         threePartSlices[index], threadRows[thread], threePartPlaces.first(index), assembled);
       assembled.sliceDone(assemblySlices[index]);
     });
     for (SliceRows<ThreePartRow>& thread : threadRows) thread.handOver();
