@@ -53,7 +53,8 @@ Found whatIsAt(const std::string& path) {
   return S_ISDIR(status.st_mode) ? Found::directory : Found::other;
 }
 
-// A new file beside path holding contents; its name, or the error number.
+// A new file beside the output's path holding its contents; its name, or
+// the error number.
 struct Temporary {
   std::string path;
   int error = 0;
@@ -78,12 +79,24 @@ OpenTemporary openTemporary(const std::string& path) {
   }
 }
 
-Temporary writeTemporary(const std::string& path, const std::string& contents) {
-  const OpenTemporary opened = openTemporary(path);
+Temporary writeTemporary(const OutputFile& output) {
+  const OpenTemporary opened = openTemporary(output.path);
   Temporary temporary{opened.path, opened.error};
   if (opened.fd < 0) return temporary;
   FileDescriptor file(opened.fd);
-  temporary.error = writeAll(file.get(), contents);
+  if (!output.writePieces) {
+    temporary.error = writeAll(file.get(), output.contents);
+  } else {
+    try {
+      // After a piece fails the rest are made but not written.
+      output.writePieces([&](std::string_view piece) {
+        if (temporary.error == 0) temporary.error = writeAll(file.get(), piece);
+      });
+    } catch (...) {
+      ::unlink(temporary.path.c_str());
+      throw;
+    }
+  }
   if (const int closeError = file.close(); temporary.error == 0) temporary.error = closeError;
   if (temporary.error != 0) ::unlink(temporary.path.c_str());
   return temporary;
@@ -210,7 +223,13 @@ void writeOutputFiles(const std::vector<OutputFile>& files, bool replaceExisting
   };
 
   for (const OutputFile& file : files) {
-    const Temporary temporary = writeTemporary(file.path, file.contents);
+    Temporary temporary;
+    try {
+      temporary = writeTemporary(file);
+    } catch (...) {
+      undo();
+      throw;
+    }
     if (temporary.error != 0) {
       undo();
       throw cannotWrite(file.path, temporary.error);

@@ -4,7 +4,9 @@
 // Each failure is a Failure.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -27,9 +29,42 @@ void writeStandardOutput(std::string_view text);
 std::string readFile(const std::string& path, uint64_t maxBytes = std::numeric_limits<uint64_t>::max(),
                      const std::string& tooLarge = {});
 
+// Takes the next piece of a file's contents.
+using PieceSink = std::function<void(std::string_view piece)>;
+
 struct OutputFile {
   std::string path;
   std::string contents;
+  // Where given, makes the contents in place of `contents`, handing them
+  // to the sink a piece at a time as they are made, so that a large file
+  // is never held whole.
+  std::function<void(const PieceSink& put)> writePieces = {};
+};
+
+// Text made a little at a time and handed to a sink in pieces of about a
+// mebibyte, the same memory holding one piece after another.
+class PieceBuffer {
+ public:
+  explicit PieceBuffer(const PieceSink& put) : put_(put) { text_.reserve(2 * pieceBytes); }
+  PieceBuffer(const PieceBuffer&) = delete;
+  PieceBuffer& operator=(const PieceBuffer&) = delete;
+
+  // Where the text goes on; spill() once some is added.
+  std::string& text() { return text_; }
+  // Hands the text on once it holds a piece.
+  void spill() {
+    if (text_.size() >= pieceBytes) finish();
+  }
+  // Hands on all the text there is.
+  void finish() {
+    put_(text_);
+    text_.clear();
+  }
+
+ private:
+  static constexpr size_t pieceBytes = size_t{1} << 20;
+  const PieceSink& put_;
+  std::string text_;
 };
 
 // Throws Failure as writeOutputFiles would for a file that is in the way:
@@ -38,7 +73,8 @@ struct OutputFile {
 void checkOutputPaths(const std::vector<std::string>& paths, bool replaceExisting);
 
 // Writes the files so that none is ever left half-written: each goes to a
-// temporary file beside its target, put in place once all are complete.
+// temporary file beside its target, put in place once all are complete
+// (a file's writePieces may throw: nothing is then left behind either).
 // An existing target is refused ("PATH already exists; use --force to
 // replace it") unless replaceExisting; a directory is always refused. A
 // failure removes the temporary files and every file this call created.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/failure.h"
 #include "support/failure_text.h"
 #include "support/process.h"
 
@@ -52,6 +53,32 @@ TEST_F(FileIo, AFailureTakesBackWhatWasAlreadyWritten) {
   EXPECT_EQ(testing::failureText([&] { writeOutputFiles(files, false); }),
             path("missing/p.svg") + ": cannot write: No such file or directory");
   EXPECT_TRUE(namesInDirectory().empty());
+}
+
+// Contents made in pieces (more than a piece buffer holds at once) are
+// written whole; pieces that throw leave no file of the set behind.
+TEST_F(FileIo, ContentsMadeInPiecesAreWrittenWholeOrNotAtAll) {
+  std::string expected;
+  const auto writeMany = [&](const PieceSink& put) {
+    PieceBuffer out(put);
+    for (int line = 0; line < 200000; ++line) {
+      out.text() += "line " + std::to_string(line) + "\n";
+      out.spill();
+    }
+    out.finish();
+  };
+  for (int line = 0; line < 200000; ++line) expected += "line " + std::to_string(line) + "\n";
+  writeOutputFiles({{path("page.html"), "", writeMany}, {path("rows.csv"), "a,b\n"}}, false);
+  EXPECT_EQ(namesInDirectory(), (std::set<std::string>{"page.html", "rows.csv"}));
+  EXPECT_EQ(testing::fileContents(path("page.html")), expected);
+
+  const std::vector<OutputFile> failing = {{path("first.csv"), "a\n"},
+                                           {path("second.html"), "", [](const PieceSink& put) {
+                                              put("<html>");
+                                              throw Failure("no page to write");
+                                            }}};
+  EXPECT_EQ(testing::failureText([&] { writeOutputFiles(failing, false); }), "no page to write");
+  EXPECT_EQ(namesInDirectory(), (std::set<std::string>{"page.html", "rows.csv"}));
 }
 
 TEST_F(FileIo, ADirectoryIsNeverReplaced) {

@@ -12,20 +12,23 @@ constexpr std::string_view scriptMark = "/*@script@*/";
 
 }  // namespace
 
-std::string reportPage(size_t dataBytes, const std::function<void(std::string& text)>& writeData) {
+void writeReportPage(const cli::PieceSink& put, const std::function<void(cli::PieceBuffer& out)>& writeData) {
   const size_t style = pageHtml.find(styleMark);
   const size_t dataAt = pageHtml.find(dataMark);
   const size_t script = pageHtml.find(scriptMark);
-  std::string page;
-  page.reserve(pageHtml.size() + pageCss.size() + pageJs.size() + dataBytes);
-  page += pageHtml.substr(0, style);
-  page += pageCss;
-  page += pageHtml.substr(style + styleMark.size(), dataAt - style - styleMark.size());
-  writeData(page);
-  page += pageHtml.substr(dataAt + dataMark.size(), script - dataAt - dataMark.size());
-  page += pageJs;
-  page += pageHtml.substr(script + scriptMark.size());
-  return page;
+  cli::PieceBuffer out(put);
+  const auto add = [&](std::string_view text) {
+    out.text() += text;
+    out.spill();
+  };
+  add(pageHtml.substr(0, style));
+  add(pageCss);
+  add(pageHtml.substr(style + styleMark.size(), dataAt - style - styleMark.size()));
+  writeData(out);
+  add(pageHtml.substr(dataAt + dataMark.size(), script - dataAt - dataMark.size()));
+  add(pageJs);
+  add(pageHtml.substr(script + scriptMark.size()));
+  out.finish();
 }
 
 }  // namespace counterpoint::report

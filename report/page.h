@@ -6,11 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "cli/file_io.h"
+
 namespace counterpoint::report {
 
-// The page around the JSON data that writeData adds to the page's text in
-// its place, the text made room for dataBytes of it at once so that it is
-// written in place rather than copied as it grows.
-std::string reportPage(size_t dataBytes, const std::function<void(std::string& text)>& writeData);
+// Writes the page to put a piece at a time: the page around the JSON data
+// that writeData adds to the text written in its place.
+void writeReportPage(const cli::PieceSink& put, const std::function<void(cli::PieceBuffer& out)>& writeData);
 
 }  // namespace counterpoint::report

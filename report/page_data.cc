@@ -42,7 +42,7 @@ char* putNumber(char* at, Integer value) {
 // is added to the string when it fills and when the writer is done.
 class Json {
  public:
-  explicit Json(std::string& text) : text_(text) {}
+  explicit Json(cli::PieceBuffer& out) : out_(out) {}
   Json(const Json&) = delete;
   Json& operator=(const Json&) = delete;
   ~Json() { flush(); }
@@ -51,7 +51,8 @@ class Json {
     if (text.size() > room()) {
       flush();
       if (text.size() > block_.size()) {
-        text_ += text;
+        out_.text() += text;
+        out_.spill();
         return *this;
       }
     }
@@ -68,7 +69,8 @@ class Json {
   Json& unsignedNumber(uint64_t value) { return digits(value); }
   Json& string(std::string_view text) {
     flush();
-    appendJsonString(text_, text);
+    appendJsonString(out_.text(), text);
+    out_.spill();
     return *this;
   }
   Json& key(std::string_view name) { return string(name).raw(":"); }
@@ -93,9 +95,10 @@ class Json {
     return *this;
   }
 
-  // Adds what the block holds to the string.
+  // Adds what the block holds to the text written.
   void flush() {
-    text_.append(block_.data(), used_);
+    out_.text().append(block_.data(), used_);
+    out_.spill();
     used_ = 0;
   }
 
@@ -107,7 +110,7 @@ class Json {
     return direct(numberBytes, [&](char* at) { return putNumber(at, value); });
   }
 
-  std::string& text_;
+  cli::PieceBuffer& out_;
   std::array<char, 16384> block_;
   size_t used_ = 0;
 };
@@ -455,15 +458,9 @@ void writeColumns(Json& json) {
 
 }  // namespace
 
-size_t pageDataBytes(const RunSummary& summary) {
-  // A row takes about 60 to 90 bytes; the rest, with the melodies and
-  // their names, seldom more than a few hundred kilobytes.
-  return 128 * (summary.twoPartRows.rows.size() + summary.threePartRows.rows.size()) + (1 << 20);
-}
-
-void writePageData(std::string& text, const PageFacts& facts) {
+void writePageData(cli::PieceBuffer& out, const PageFacts& facts) {
   const RunSummary& summary = facts.summary;
-  Json json(text);
+  Json json(out);
   json.raw("{").key("melodies").raw("[");
   for (size_t m = 0; m < facts.melodies.size(); ++m) json.raw(m ? ",\n" : "\n").numbers(facts.melodies[m]);
   json.raw("],\n").key("names");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/file_io.h"
 #include "core/types.h"
 #include "notation/legend.h"
 #include "report/run_summary.h"
@@ -26,10 +27,7 @@ struct PageFacts {
   std::string renderCommand;  // the counterpoint-render command up to --record
 };
 
-// About how many bytes the data takes, at most, as a rule.
-size_t pageDataBytes(const RunSummary& summary);
-
-// Adds the data at the end of text.
-void writePageData(std::string& text, const PageFacts& facts);
+// Adds the data at the end of the text written to out.
+void writePageData(cli::PieceBuffer& out, const PageFacts& facts);
 
 }  // namespace counterpoint::report

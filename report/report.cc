@@ -68,12 +68,13 @@ std::vector<std::string> writeReport(const CommandLine& line, std::string_view p
                                                               : fragmentsTwoPart(line.shards, melodies, *minLength),
                                           threads, progress);
   progress.update([] { return std::string("writing the page"); });
-  // The files are moved in, not listed: a list would copy the page.
-  std::vector<cli::OutputFile> files;
-  files.push_back({line.outPath, reportPage(pageDataBytes(summary), [&](std::string& text) {
-                     writePageData(text, {melodies, names, *minLength, line.top, summary,
-                                          renderCommand(line, *minLength, programPath)});
-                   })});
+  // The page is written as it is made, never held whole.
+  std::vector<cli::OutputFile> files = {{line.outPath, "", [&](const cli::PieceSink& put) {
+                                           writeReportPage(put, [&](cli::PieceBuffer& out) {
+                                             writePageData(out, {melodies, names, *minLength, line.top, summary,
+                                                                 renderCommand(line, *minLength, programPath)});
+                                           });
+                                         }}};
   if (line.twoPartCsv) files.push_back({*line.twoPartCsv, twoPartCsv(names, summary.twoPartRows)});
   if (line.threePartCsv) files.push_back({*line.threePartCsv, threePartCsv(names, summary.threePartRows)});
   cli::writeOutputFiles(files, line.force);
