@@ -118,7 +118,10 @@ class BestRecords {
     uint32_t slot;  // in rows_
     uint64_t position;
   };
-  static bool before(const Key& a, const Key& b) { return ranksBefore(a.rank, a.position, b.rank, b.position); }
+  // A lambda, so that the sorts call it inline rather than through a pointer.
+  static constexpr auto before = [](const Key& a, const Key& b) {
+    return ranksBefore(a.rank, a.position, b.rank, b.position);
+  };
   static constexpr size_t minimumBatch = 256;
   static constexpr size_t mostReservedAtOnce = size_t{1} << 20;
   size_t batch() const { return std::max(capacity_ / 4, minimumBatch); }
