@@ -117,9 +117,8 @@ void assembleThreePart(const TwoPartStore& store, FirstMelodyRange firsts, Assem
             }
           for (const Found& f : found)
             for (const GroupMatch& match : held.subspan(f.begin, f.end - f.begin)) {
-              __builtin_prefetch(&f.outer.upper.tags[f.outer.upper.tagBegins[match.place] * f.outer.upper.tagWords]);
-              const size_t inner = innerEntryOf(f.outer, match);
-              __builtin_prefetch(&f.outer.inner.tags[f.outer.inner.tagBegins[inner] * f.outer.inner.tagWords]);
+              __builtin_prefetch(entryTags(f.outer.upper, match.place));
+              __builtin_prefetch(entryTags(f.outer.inner, innerEntryOf(f.outer, match)));
             }
         }
         for (const Found& f : found) {

@@ -60,18 +60,18 @@ struct VoiceGroup {
   size_t tagWords = 0;
 };
 
-// Where the tag of the result of entry k at one of its start intervals
-// begins in its group's tags, from a store that keeps tags.
-inline size_t tagPlace(const VoiceGroup& group, size_t k, IntervalCode startInterval) {
-  const unsigned below = intervalBit(startInterval) - 1u;
-  return (group.tagBegins[k] + size_t{intervalCount(static_cast<IntervalMask>(group.masks[k] & below))}) *
-         group.tagWords;
+// Where the tags of entry k begin in its group's tags, from a store that
+// keeps tags.
+inline const uint32_t* entryTags(const VoiceGroup& group, size_t k) {
+  return group.tags.data() + size_t{group.tagBegins[k]} * group.tagWords;
 }
 
-// That tag itself.
+// The tag of the result of entry k at one of its start intervals.
 inline uint64_t tagOf(const VoiceGroup& group, size_t k, IntervalCode startInterval) {
-  const size_t at = tagPlace(group, k, startInterval);
-  return group.tagWords == 1 ? group.tags[at] : group.tags[at] | uint64_t{group.tags[at + 1]} << 32;
+  const unsigned below = intervalBit(startInterval) - 1u;
+  const uint32_t* const at =
+      entryTags(group, k) + size_t{intervalCount(static_cast<IntervalMask>(group.masks[k] & below))} * group.tagWords;
+  return group.tagWords == 1 ? at[0] : at[0] | uint64_t{at[1]} << 32;
 }
 
 // Whether a store keeps, with every result, a tag its caller gives it (the

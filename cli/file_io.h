@@ -49,7 +49,12 @@ class PieceBuffer {
   PieceBuffer(const PieceBuffer&) = delete;
   PieceBuffer& operator=(const PieceBuffer&) = delete;
 
-  // Where the text goes on; spill() once some is added.
+  void add(std::string_view text) {
+    text_ += text;
+    spill();
+  }
+  // Where the text goes on, for a writer that adds to a string; spill()
+  // once it has.
   std::string& text() { return text_; }
   // Hands the text on once it holds a piece.
   void spill() {

@@ -34,15 +34,17 @@ const PassageOutliner::MelodyTables& PassageOutliner::tablesOf(int32_t melody) {
 
 PassageOutliner::Extremes PassageOutliner::extremesOf(const Melody& notes, const MelodyTables& tables, size_t start,
                                                       size_t length) {
-  // Two runs of one span that cover the notes between them, overlapping;
-  // longer notes a run of the longest span after another.
+  // Runs of one span, one after another from the first note, and the one
+  // that ends at the last note, overlapping the one before it: two runs
+  // for up to twice the longest span.
   const size_t level = std::min<size_t>(std::bit_width(length), spanLevels) - 1;
   const size_t span = size_t{1} << level;
   const Extremes* const runs = &tables.runs[level * notes.size()];
-  Extremes found = runs[start + length - span];
-  for (size_t at = start; at < start + length; at += span) {
-    found.lowest = std::min(found.lowest, runs[std::min(at, start + length - span)].lowest);
-    found.highest = std::max(found.highest, runs[std::min(at, start + length - span)].highest);
+  const size_t last = start + length - span;
+  Extremes found = runs[last];
+  for (size_t at = start; at < last; at += span) {
+    found.lowest = std::min(found.lowest, runs[at].lowest);
+    found.highest = std::max(found.highest, runs[at].highest);
   }
   return found;
 }

@@ -17,17 +17,13 @@ void writeReportPage(const cli::PieceSink& put, const std::function<void(cli::Pi
   const size_t dataAt = pageHtml.find(dataMark);
   const size_t script = pageHtml.find(scriptMark);
   cli::PieceBuffer out(put);
-  const auto add = [&](std::string_view text) {
-    out.text() += text;
-    out.spill();
-  };
-  add(pageHtml.substr(0, style));
-  add(pageCss);
-  add(pageHtml.substr(style + styleMark.size(), dataAt - style - styleMark.size()));
+  out.add(pageHtml.substr(0, style));
+  out.add(pageCss);
+  out.add(pageHtml.substr(style + styleMark.size(), dataAt - style - styleMark.size()));
   writeData(out);
-  add(pageHtml.substr(dataAt + dataMark.size(), script - dataAt - dataMark.size()));
-  add(pageJs);
-  add(pageHtml.substr(script + scriptMark.size()));
+  out.add(pageHtml.substr(dataAt + dataMark.size(), script - dataAt - dataMark.size()));
+  out.add(pageJs);
+  out.add(pageHtml.substr(script + scriptMark.size()));
   out.finish();
 }
 

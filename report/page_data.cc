@@ -37,9 +37,9 @@ char* putNumber(char* at, Integer value) {
   return std::to_chars(at, at + numberBytes, value).ptr;
 }
 
-// JSON text added at the end of a string, gathered a block at a time: a
+// JSON text added to the text written, gathered a block at a time: a
 // row's numbers and punctuation are written into the block, and the block
-// is added to the string when it fills and when the writer is done.
+// is added when it fills and when the writer is done.
 class Json {
  public:
   explicit Json(cli::PieceBuffer& out) : out_(out) {}
@@ -51,8 +51,7 @@ class Json {
     if (text.size() > room()) {
       flush();
       if (text.size() > block_.size()) {
-        out_.text() += text;
-        out_.spill();
+        out_.add(text);
         return *this;
       }
     }
@@ -97,8 +96,7 @@ class Json {
 
   // Adds what the block holds to the text written.
   void flush() {
-    out_.text().append(block_.data(), used_);
-    out_.spill();
+    out_.add(std::string_view(block_.data(), used_));
     used_ = 0;
   }
 
